@@ -1,0 +1,94 @@
+#include "glRecorder.h"
+
+namespace glrec {
+namespace {
+
+// The GL entry points are free C functions, so the record they write to has to be one
+// object for the whole test executable.
+std::vector<Call>& record() {
+    static std::vector<Call> theRecord;
+    return theRecord;
+}
+
+void add(const char* name, std::vector<double> args) { record().push_back({name, std::move(args)}); }
+
+} // namespace
+
+const std::vector<Call>& calls() { return record(); }
+
+void reset() { record().clear(); }
+
+std::vector<Primitive> primitives() {
+    std::vector<Primitive> result;
+    float r = 1, g = 1, b = 1;
+    double nx = 0, ny = 0, nz = 1;
+    bool open = false;
+    for (const Call& c : record()) {
+        if (c.name == "glColor3f") {
+            r = float(c.args[0]);
+            g = float(c.args[1]);
+            b = float(c.args[2]);
+        } else if (c.name == "glNormal3d") {
+            nx = c.args[0];
+            ny = c.args[1];
+            nz = c.args[2];
+        } else if (c.name == "glBegin") {
+            result.push_back({GLenum(c.args[0]), {}});
+            open = true;
+        } else if (c.name == "glEnd") {
+            open = false;
+        } else if (c.name == "glVertex3d" && open) {
+            result.back().vertices.push_back({c.args[0], c.args[1], c.args[2], r, g, b, nx, ny, nz});
+        }
+    }
+    return result;
+}
+
+std::vector<Primitive> primitives(GLenum mode) {
+    std::vector<Primitive> result;
+    for (Primitive& p : primitives())
+        if (p.mode == mode)
+            result.push_back(std::move(p));
+    return result;
+}
+
+State finalState(State s) {
+    for (const Call& c : record()) {
+        const bool on = c.name == "glEnable";
+        if (on || c.name == "glDisable") {
+            if (GLenum(c.args[0]) == GL_LIGHTING)
+                s.lighting = on;
+            if (GLenum(c.args[0]) == GL_DEPTH_TEST)
+                s.depthTest = on;
+        } else if (c.name == "glPolygonMode") {
+            s.polygonMode = GLenum(c.args[1]);
+        } else if (c.name == "glColor3f") {
+            s.r = float(c.args[0]);
+            s.g = float(c.args[1]);
+            s.b = float(c.args[2]);
+        }
+    }
+    return s;
+}
+
+std::vector<std::string> names() {
+    std::vector<std::string> result;
+    for (const Call& c : record())
+        result.push_back(c.name);
+    return result;
+}
+
+} // namespace glrec
+
+// The stand-ins themselves, with the signatures of <GL/gl.h>.
+extern "C" {
+
+void glBegin(GLenum mode) { glrec::add("glBegin", {double(mode)}); }
+void glEnd() { glrec::add("glEnd", {}); }
+void glVertex3d(GLdouble x, GLdouble y, GLdouble z) { glrec::add("glVertex3d", {x, y, z}); }
+void glNormal3d(GLdouble x, GLdouble y, GLdouble z) { glrec::add("glNormal3d", {x, y, z}); }
+void glColor3f(GLfloat r, GLfloat g, GLfloat b) { glrec::add("glColor3f", {r, g, b}); }
+void glEnable(GLenum cap) { glrec::add("glEnable", {double(cap)}); }
+void glDisable(GLenum cap) { glrec::add("glDisable", {double(cap)}); }
+void glPolygonMode(GLenum face, GLenum mode) { glrec::add("glPolygonMode", {double(face), double(mode)}); }
+}

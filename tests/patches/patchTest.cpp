@@ -1,0 +1,211 @@
+#include "patch.h"
+#include "testSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+TEST(IndexTest, EqualityIgnoresTheIndexOfInvalidValues) {
+    struct Case {
+        TIndex left, right;
+        bool equal;
+    };
+    const Case cases[] = {
+        {TIndex(false, 5), TIndex(false, 7), true},  {TIndex(false, 0), TIndex(true, 0), false},
+        {TIndex(true, 3), TIndex(false, 3), false},  {TIndex(true, 3), TIndex(true, 3), true},
+        {TIndex(true, 3), TIndex(true, 4), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.left == c.right, c.equal) << c.left.index() << " " << c.right.index();
+        EXPECT_EQ(c.left != c.right, !c.equal);
+    }
+}
+
+TEST(IndexTest, KeepsBothFields) {
+    const TIndex index(false, 9);
+    const TIndex copy(index);
+    EXPECT_FALSE(copy.isValid());
+    EXPECT_EQ(copy.index(), 9u);
+}
+
+TEST(BarycentricTest, KeepsTheSumAtOne) {
+    TBarycentric b(0.2, 0.3);
+    EXPECT_DOUBLE_EQ(b.w(), 0.5);
+    b.setW(0.1);
+    EXPECT_DOUBLE_EQ(b.u(), 0.2);
+    EXPECT_DOUBLE_EQ(b.v(), 0.7);
+
+    TBarycentric c(0.2, 0.3);
+    c.setU(0.6);
+    EXPECT_DOUBLE_EQ(c.w(), 0.1);
+    c.setV(0.5);
+    EXPECT_DOUBLE_EQ(c.w(), (1 - 0.6) - 0.5);
+
+    const TBarycentric outside(2.0, 3.0);
+    EXPECT_EQ(outside.u(), 2.0);
+    EXPECT_EQ(outside.w(), -4.0);
+}
+
+TEST(HelpersTest, SquareAndAbsolute) {
+    EXPECT_EQ(sqr(-3.0), 9.0);
+    EXPECT_EQ(absolute(-2.5), 2.5);
+    EXPECT_EQ(absolute(2.5), 2.5);
+    EXPECT_TRUE(std::signbit(absolute(-0.0)));
+    EXPECT_TRUE(std::isnan(absolute(std::numeric_limits<double>::quiet_NaN())));
+}
+
+// A patch that only counts the calls of its hook.
+class HookPatch : public TPatch {
+public:
+    struct Call {
+        int oldCount, newCount, seen;
+    };
+    std::vector<Call> hooks;
+
+    void samplesChanged(int oldCount, int newCount) override {
+        hooks.push_back({oldCount, newCount, samples()});
+    }
+    TPoint4 controlPoint(const TIndex&) const override { return {}; }
+    void setControlPoint(const TIndex&, TPoint4) override {}
+    int degree(int) const override { return 0; }
+    void setDegree(int, int) override {}
+    double knot(int, int) const override { return 0; }
+    void setKnot(int, int, double) override {}
+    int knotCount(int) const override { return 0; }
+    TIndex findControlPoint(const TPoint4&, const TPoint4&, double) const override {
+        return TIndex(false, 0);
+    }
+    void draw(const TIndex&, const TBarycentric&, int) override {}
+    void clear() override {}
+};
+
+TEST(PatchTest, SetSamplesCallsTheHookOnlyOnAChange) {
+    HookPatch patch;
+    EXPECT_EQ(patch.samples(), 20);
+    patch.setSamples(20);
+    EXPECT_TRUE(patch.hooks.empty());
+    patch.setSamples(7);
+    ASSERT_EQ(patch.hooks.size(), 1u);
+    EXPECT_EQ(patch.hooks[0].oldCount, 20);
+    EXPECT_EQ(patch.hooks[0].newCount, 7);
+    EXPECT_EQ(patch.hooks[0].seen, 7); // the new count is stored before the hook runs
+    patch.setSamples(7);
+    EXPECT_EQ(patch.hooks.size(), 1u);
+}
+
+TEST(BezierCurvePointTest, SmallCurves) {
+    const TPoint4 zero{0, 0, 0, 0};
+    TPoint4 d{9, 9, 9, 9};
+    expectPoint(TPatch::bezierCurvePoint(0.3, {}, d), zero);
+    expectPoint(d, zero);
+
+    d = {9, 9, 9, 9};
+    const TPoint4 p{1, 2, 3, 4};
+    expectPoint(TPatch::bezierCurvePoint(0.3, {p}, d), p);
+    expectPoint(d, zero);
+
+    const TPoint4 q{3, 2, 1, 2};
+    expectPoint(TPatch::bezierCurvePoint(0.25, {p, q}, d), {1.5, 2, 2.5, 3.5});
+    expectPoint(d, {2, 0, -2, -2});
+
+    expectPoint(TPatch::bezierCurvePoint(0.5, {{0, 0, 0, 1}, {1, 1, 0, 1}, {2, 0, 0, 1}}, d),
+                {1, 0.5, 0, 1});
+    expectPoint(d, {2, 0, 0, 0});
+}
+
+TEST(BezierCurvePointTest, ExtrapolatesAndLeavesItsArgument) {
+    const std::vector<TPoint4> points{{0, 0, 0, 1}, {1, 1, 0, 1}, {2, 0, 0, 1}};
+    const std::vector<TPoint4> copy = points;
+    // x(t) = 2t, y(t) = 2t(1 - t)
+    expectPoint(TPatch::bezierCurvePoint(2.0, points), {4, -4, 0, 1});
+    expectPoint(TPatch::bezierCurvePoint(-1.0, points), {-2, -4, 0, 1});
+    for (std::size_t i = 0; i < points.size(); ++i)
+        expectPoint(points[i], copy[i]);
+}
+
+TEST(BezierCurvePointTest, StaysHomogeneous) {
+    // A quarter circle: weights 1, 1/√2·…; the point comes back undivided.
+    const std::vector<TPoint4> points{{1, 0, 0, 1}, {2, 2, 0, 2}, {0, 1, 0, 1}};
+    TPoint4 d{};
+    const TPoint4 p = TPatch::bezierCurvePoint(0.5, points, d);
+    expectPoint(p, {1.25, 1.25, 0, 1.5});
+    expectPoint(d, {-1, 1, 0, 0});
+}
+
+struct SearchCase {
+    const char* what;
+    std::vector<TPoint4> net;
+    TPoint4 origin, direction;
+    double tolerance;
+    bool valid;
+    unsigned index;
+};
+
+void PrintTo(const SearchCase& c, std::ostream* out) { *out << c.what; }
+
+class NearestPointTest : public ::testing::TestWithParam<SearchCase> {};
+
+TEST_P(NearestPointTest, FindsTheNearestPointToTheLine) {
+    const SearchCase& c = GetParam();
+    const TIndex found = findNearestControlPoint(c.net, c.origin, c.direction, c.tolerance);
+    EXPECT_EQ(found.isValid(), c.valid) << c.what;
+    EXPECT_EQ(found.index(), c.index) << c.what;
+}
+
+const TPoint4 down{0, 0, 20, 0}; // rays parallel to z, pointing up at the viewer
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NearestPointTest,
+    ::testing::Values(
+        SearchCase{"empty net", {}, {0, 0, 12, 1}, down, 0.05, false, 0},
+        SearchCase{"nearest of three",
+                   {{0, 0, 0, 1}, {1, 0, 0, 1}, {2, 0, 0, 1}},
+                   {1.01, 0, 12, 1},
+                   down,
+                   0.05,
+                   true,
+                   1},
+        SearchCase{"first of two at equal distance",
+                   {{0, 0, 0, 1}, {1, 0, 5, 1}, {1, 0, -5, 1}},
+                   {1, 0.01, 12, 1},
+                   down,
+                   0.05,
+                   true,
+                   1},
+        SearchCase{"exactly at the tolerance", {{0.5, 0, 0, 1}}, {0, 0, 3, 1}, down, 0.5, true, 0},
+        SearchCase{"just beyond the tolerance", {{0.5, 0, 0, 1}}, {0, 0, 3, 1}, down, 0.49, false,
+                   0},
+        SearchCase{"behind the origin", {{0, 0, 50, 1}}, {0, 0, 12, 1}, down, 0.05, true, 0},
+        SearchCase{"divided by w", {{2, 4, 6, 2}}, {1, 2, 0, 1}, down, 0.01, true, 0},
+        SearchCase{"at infinity judged raw", {{1, 0, 0, 0}}, {1, 0, 0, 1}, down, 0.01, true, 0},
+        SearchCase{"NaN never wins",
+                   {{std::nan(""), 0, 0, 1}, {0, 0, 0, 1}},
+                   {0, 0, 1, 1},
+                   down,
+                   0.05,
+                   true,
+                   1},
+        SearchCase{"far away", {{0, 0, 0, 1}}, {1, 1, 0, 1}, down, 0.05, false, 0},
+        SearchCase{"only x, y, z of the ray count",
+                   {{0, 0, 0, 1}},
+                   {0, 0, 1, 7},
+                   {0, 0, 1, 3},
+                   0.05,
+                   true,
+                   0}));
+
+TEST(NearestPointTest, ToleranceWithoutCandidate) {
+    // Nothing comes within the starting bound; a huge tolerance still finds nothing.
+    const TIndex found = findNearestControlPoint({{1000, 0, 0, 1}}, {0, 0, 0, 1}, down, 1000.0);
+    EXPECT_FALSE(found.isValid());
+}
+
+TEST(DivideByWeightTest, DividesAllFourOrNothing) {
+    expectPoint(divideByWeight({2, 4, 6, 2}), {1, 2, 3, 1});
+    expectPoint(divideByWeight({1, 0, 0, 0}), {1, 0, 0, 0});
+}
+
+} // namespace
