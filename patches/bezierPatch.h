@@ -1,0 +1,51 @@
+#ifndef TESSALINE_BEZIER_PATCH_H
+#define TESSALINE_BEZIER_PATCH_H
+
+#include "patch.h"
+
+#include <vector>
+
+// The tensor-product rational Bézier patch of degrees degreeU × degreeV. Control point
+// (i, j) is element i + j·(degreeU + 1) of the net; sample (k, l) is element k + l·N.
+class TBezierPatch : public TPatch {
+public:
+    TBezierPatch();
+
+    void samplesChanged(int oldCount, int newCount) override;
+    ~TBezierPatch() override;
+    TPoint4 controlPoint(const TIndex& index) const override;
+    void setControlPoint(const TIndex& index, TPoint4 point) override;
+    int degree(int dir) const override;
+    void setDegree(int dir, int degree) override;
+    double knot(int dir, int i) const override;
+    void setKnot(int dir, int i, double value) override;
+    int knotCount(int dir) const override;
+    TIndex findControlPoint(const TPoint4& origin, const TPoint4& direction,
+                            double tolerance) const override;
+    void draw(const TIndex& selected, const TBarycentric& highlight, int flags) override;
+    void clear() override;
+
+    bool isSmooth() const;
+    void setSmooth(bool smooth);
+    // The part of the parameter square that the sample grid covers.
+    void setDomain(double uStart, double uEnd, double vStart, double vEnd);
+    void resetNet();
+    // The homogeneous point at (u, v) with its exact partial derivatives.
+    TPoint4 evaluate(double u, double v, TPoint4& du, TPoint4& dv) const;
+    void evaluateAll();
+
+private:
+    int degreeU;
+    int degreeV;
+    std::vector<TPoint4> controlPoints;
+    std::vector<TPoint4> points;
+    std::vector<TPoint4> normals;
+    bool evaluated;
+    bool smooth;
+    double uStart;
+    double uEnd;
+    double vStart;
+    double vEnd;
+};
+
+#endif

@@ -1,0 +1,65 @@
+#ifndef TESSALINE_NURBS_PATCH_H
+#define TESSALINE_NURBS_PATCH_H
+
+#include "patch.h"
+
+#include <cstdint>
+#include <vector>
+
+// The tensor-product rational B-spline patch. Control point (i, j) is element
+// i + j·countU of the net; each knot vector holds count + degree + 1 knots.
+class TNurbsPatch : public TPatch {
+public:
+    TNurbsPatch();
+
+    void samplesChanged(int oldCount, int newCount) override;
+    ~TNurbsPatch() override;
+    TPoint4 controlPoint(const TIndex& index) const override;
+    void setControlPoint(const TIndex& index, TPoint4 point) override;
+    int degree(int dir) const override;
+    void setDegree(int dir, int degree) override;
+    double knot(int dir, int i) const override;
+    void setKnot(int dir, int i, double value) override;
+    int knotCount(int dir) const override;
+    TIndex findControlPoint(const TPoint4& origin, const TPoint4& direction,
+                            double tolerance) const override;
+    void draw(const TIndex& selected, const TBarycentric& highlight, int flags) override;
+    void clear() override;
+
+    bool isSmooth() const;
+    void setSmooth(bool smooth);
+    unsigned controlPointCount(int dir) const;
+    void setControlPointCount(int dir, unsigned count);
+    double domainStart(int dir) const;
+    double domainEnd(int dir) const;
+    void loadSpherePreset(double radius, const TPoint4& centre);
+    void makeCylinder(double diameter, const TPoint4& base);
+
+    // De Boor on the local net of one span pair; derivatives with respect to the
+    // span-local parameters.
+    TPoint4 evaluate(double u, double v, const std::vector<TPoint4>& localNet,
+                     const std::vector<double>& uWindow, const std::vector<double>& vWindow,
+                     TPoint4& du, TPoint4& dv) const;
+    TPoint4 blossom(const std::vector<double>& uArguments, const std::vector<double>& vArguments,
+                    const std::vector<TPoint4>& localNet, const std::vector<double>& uWindow,
+                    const std::vector<double>& vWindow) const;
+    void evaluateAll();
+
+private:
+    void resetNet();
+    void normaliseKnots();
+
+    std::uint32_t degreeU;
+    std::uint32_t degreeV;
+    std::uint32_t countU;
+    std::uint32_t countV;
+    std::vector<double> knotsU;
+    std::vector<double> knotsV;
+    std::vector<TPoint4> controlPoints;
+    std::vector<std::vector<TPoint4>> points;
+    std::vector<std::vector<TPoint4>> normals;
+    bool evaluated;
+    bool smooth;
+};
+
+#endif
