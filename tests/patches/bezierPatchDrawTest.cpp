@@ -429,7 +429,7 @@ TEST(BezierPatchDrawTest, SurfaceIsLitOnlyWhileItIsDrawn) {
         EXPECT_NE(c.name, "glColor3f"); // the lit colour comes from the materials
 }
 
-TEST(BezierPatchDrawTest, DrawSamplesAStalePatchOnce) {
+TEST(BezierPatchDrawTest, DrawSamplesAStalePatchAgain) {
     TBezierPatch patch;
     patch.setSamples(3);
     drawn(patch, DrawMesh);
