@@ -134,6 +134,9 @@ TIndex findNearestControlPoint(const std::vector<TPoint4>& net, const TPoint4& o
 
 std::vector<TPoint4> sampleBezierCurve(const std::vector<TPoint4>& polygon, int count) {
     std::vector<TPoint4> samples;
+    // Below two samples there is no parameter step to take.
+    if (count < 2)
+        return samples;
     for (int s = 0; s < count; ++s)
         samples.push_back(
             divideByWeight(TPatch::bezierCurvePoint(double(s) / (count - 1), polygon)));

@@ -144,7 +144,8 @@ private:
 TIndex findNearestControlPoint(const std::vector<TPoint4>& net, const TPoint4& origin,
                                const TPoint4& direction, double tolerance);
 
-// Samples of a Bézier curve at s / (count - 1), s = 0 … count - 1, each divided by w.
+// Samples of a Bézier curve at s / (count - 1), s = 0 … count - 1, each divided by w;
+// none when count < 2.
 std::vector<TPoint4> sampleBezierCurve(const std::vector<TPoint4>& polygon, int count);
 
 // The drawing conventions every kind's draw shares. They issue OpenGL calls into the

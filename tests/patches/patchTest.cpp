@@ -209,3 +209,18 @@ TEST(DivideByWeightTest, DividesAllFourOrNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SampleBezierCurveTest, SamplesTheWholeCurveDivided) {
+    const std::vector<TPoint4> polygon{{0, 0, 0, 1}, {2, 2, 0, 2}, {2, 0, 0, 1}};
+    const std::vector<TPoint4> samples = sampleBezierCurve(polygon, 3);
+    ASSERT_EQ(samples.size(), 3u);
+    expectPoint(samples[0], {0, 0, 0, 1});
+    expectPoint(samples[1], {1, 2.0 / 3, 0, 1}); // (1.5, 1, 0, 1.5) divided
+    expectPoint(samples[2], {2, 0, 0, 1});
+    EXPECT_TRUE(sampleBezierCurve(polygon, 1).empty());
+    EXPECT_TRUE(sampleBezierCurve(polygon, 0).empty());
+}
+
+} // namespace
