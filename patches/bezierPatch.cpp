@@ -205,15 +205,6 @@ std::vector<TPoint4> netColumn(const std::vector<TPoint4>& net, int countU, int 
     return column;
 }
 
-// One iso-curve: its homogeneous control polygon, then the curve itself. A single sample
-// has no parameter step, so below two samples only the polygon is drawn.
-void drawIsoCurve(const TColour& colour, const std::vector<TPoint4>& polygon, int sampleCount) {
-    setColour(colour);
-    controlPolyline(polygon);
-    if (sampleCount > 1)
-        lineStrip(sampleBezierCurve(polygon, sampleCount));
-}
-
 } // namespace
 
 void TBezierPatch::drawIsoCurves(const TBarycentric& highlight) const {
@@ -223,14 +214,14 @@ void TBezierPatch::drawIsoCurves(const TBarycentric& highlight) const {
     std::vector<TPoint4> vPolygon;
     for (int j = 0; j < countV; ++j)
         vPolygon.push_back(bezierCurvePoint(highlight.u(), netRow(controlPoints, countU, j)));
-    drawIsoCurve(colours::yellow, vPolygon, samples());
+    drawBezierIsoCurve(colours::yellow, vPolygon, samples());
 
     // v = const: every column collapses to its point at vh.
     std::vector<TPoint4> uPolygon;
     for (int i = 0; i < countU; ++i)
         uPolygon.push_back(
             bezierCurvePoint(highlight.v(), netColumn(controlPoints, countU, countV, i)));
-    drawIsoCurve(colours::magenta, uPolygon, samples());
+    drawBezierIsoCurve(colours::magenta, uPolygon, samples());
 }
 
 void TBezierPatch::draw(const TIndex& selected, const TBarycentric& highlight, int flags) {

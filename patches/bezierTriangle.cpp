@@ -175,22 +175,17 @@ std::vector<TPoint4> isoCurvePolygon(const TBezierTriangle& triangle, const TBar
     return polygon;
 }
 
-void drawIsoCurve(const std::vector<TPoint4>& polygon, const TColour& colour, int sampleCount) {
-    setColour(colour);
-    controlPolyline(polygon);
-    lineStrip(sampleBezierCurve(polygon, sampleCount));
-}
-
 // The curves of constant u, v and w through the highlight, from edge to edge.
 void drawIsoCurves(const TBezierTriangle& triangle, const TBarycentric& highlight) {
     const double u = highlight.u(), v = highlight.v(), w = highlight.w();
     const int N = triangle.samples();
-    drawIsoCurve(isoCurvePolygon(triangle, TBarycentric(u, 1 - u), TBarycentric(u, 0)),
-                 colours::yellow, N);
-    drawIsoCurve(isoCurvePolygon(triangle, TBarycentric(1 - v, v), TBarycentric(0, v)),
-                 colours::magenta, N);
-    drawIsoCurve(isoCurvePolygon(triangle, TBarycentric(1 - w, 0), TBarycentric(0, 1 - w)),
-                 colours::cyan, N);
+    drawBezierIsoCurve(colours::yellow,
+                       isoCurvePolygon(triangle, TBarycentric(u, 1 - u), TBarycentric(u, 0)), N);
+    drawBezierIsoCurve(colours::magenta,
+                       isoCurvePolygon(triangle, TBarycentric(1 - v, v), TBarycentric(0, v)), N);
+    drawBezierIsoCurve(colours::cyan,
+                       isoCurvePolygon(triangle, TBarycentric(1 - w, 0), TBarycentric(0, 1 - w)),
+                       N);
 }
 
 } // namespace

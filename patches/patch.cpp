@@ -10,9 +10,13 @@ TPoint4 operator-(const TPoint4& a, const TPoint4& b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
 }
 
-TPoint4 operator*(double s, const TPoint4& p) { return {s * p.x, s * p.y, s * p.z, s * p.w}; }
+TPoint4 operator*(double s, const TPoint4& p) {
+    return {s * p.x, s * p.y, s * p.z, s * p.w};
+}
 
-TPoint4 lerp(const TPoint4& a, const TPoint4& b, double t) { return (1 - t) * a + t * b; }
+TPoint4 lerp(const TPoint4& a, const TPoint4& b, double t) {
+    return (1 - t) * a + t * b;
+}
 
 TPoint4 cross(const TPoint4& a, const TPoint4& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0};
@@ -32,7 +36,9 @@ bool TIndex::operator==(const TIndex& other) const {
     return value == other.value;
 }
 
-bool TIndex::operator!=(const TIndex& other) const { return !(*this == other); }
+bool TIndex::operator!=(const TIndex& other) const {
+    return !(*this == other);
+}
 
 TBarycentric::TBarycentric(double u, double v) : uValue(u), vValue(v), wValue((1 - u) - v) {}
 
@@ -51,9 +57,13 @@ void TBarycentric::setW(double x) {
     vValue = (1 - uValue) - x;
 }
 
-double sqr(double x) { return x * x; }
+double sqr(double x) {
+    return x * x;
+}
 
-double absolute(double x) { return x < 0 ? -x : x; }
+double absolute(double x) {
+    return x < 0 ? -x : x;
+}
 
 TPatch::TPatch() : sampleCount(20) {}
 
@@ -143,13 +153,21 @@ std::vector<TPoint4> sampleBezierCurve(const std::vector<TPoint4>& polygon, int 
     return samples;
 }
 
-void setColour(const TColour& colour) { glColor3f(colour.r, colour.g, colour.b); }
+void setColour(const TColour& colour) {
+    glColor3f(colour.r, colour.g, colour.b);
+}
 
-void sendVertex(const TPoint4& p) { glVertex3d(p.x, p.y, p.z); }
+void sendVertex(const TPoint4& p) {
+    glVertex3d(p.x, p.y, p.z);
+}
 
-void sendNormal(const TPoint4& n) { glNormal3d(n.x, n.y, n.z); }
+void sendNormal(const TPoint4& n) {
+    glNormal3d(n.x, n.y, n.z);
+}
 
-void sendControlPoint(const TPoint4& p) { sendVertex(divideByWeight(p)); }
+void sendControlPoint(const TPoint4& p) {
+    sendVertex(divideByWeight(p));
+}
 
 void beginDrawing() {
     glDisable(GL_LIGHTING);
@@ -177,8 +195,8 @@ void smoothVertex(const std::vector<TPoint4>& points, const std::vector<TPoint4>
 
 } // namespace
 
-void gridTriangles(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals,
-                   int n, bool smooth) {
+void gridTriangles(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals, int n,
+                   bool smooth) {
     const std::size_t N = static_cast<std::size_t>(n);
     for (std::size_t l = 0; l + 1 < N; ++l)
         for (std::size_t k = 0; k + 1 < N; ++k) {
@@ -206,8 +224,8 @@ void gridTriangles(const std::vector<TPoint4>& points, const std::vector<TPoint4
         }
 }
 
-void drawGridSurface(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals,
-                     int n, bool smooth) {
+void drawGridSurface(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals, int n,
+                     bool smooth) {
     if (n < 2)
         return;
     beginSurface();
@@ -295,8 +313,7 @@ void drawControlPoints(const std::vector<TPoint4>& net, const TIndex& selected) 
     endControlPoints();
 }
 
-void drawHighlight(const TPoint4& point,
-                   const std::vector<std::pair<TColour, TPoint4>>& vectors) {
+void drawHighlight(const TPoint4& point, const std::vector<std::pair<TColour, TPoint4>>& vectors) {
     glBegin(GL_POINTS);
     setColour(colours::white);
     sendVertex(point);
@@ -311,7 +328,8 @@ void drawHighlight(const TPoint4& point,
 }
 
 void drawHighlightWithNormal(const TPoint4& point, const TPoint4& du, const TPoint4& dv) {
-    drawHighlight(point, {{colours::red, du}, {colours::green, dv}, {colours::blue, cross(du, dv)}});
+    drawHighlight(point,
+                  {{colours::red, du}, {colours::green, dv}, {colours::blue, cross(du, dv)}});
 }
 
 void lineStrip(const std::vector<TPoint4>& points) {
@@ -319,4 +337,12 @@ void lineStrip(const std::vector<TPoint4>& points) {
     for (const TPoint4& p : points)
         sendVertex(p);
     glEnd();
+}
+
+void drawBezierIsoCurve(const TColour& colour, const std::vector<TPoint4>& polygon,
+                        int sampleCount) {
+    setColour(colour);
+    controlPolyline(polygon);
+    if (sampleCount > 1)
+        lineStrip(sampleBezierCurve(polygon, sampleCount));
 }

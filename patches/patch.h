@@ -185,11 +185,11 @@ void beginSurface();
 void endSurface();
 // Two triangles per cell of an n × n grid whose sample (k, l) is element k + l·n:
 // (P00, P10, P01) and (P01, P10, P11), with per-vertex normals or one face normal each.
-void gridTriangles(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals,
-                   int n, bool smooth);
+void gridTriangles(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals, int n,
+                   bool smooth);
 // The whole surface of one grid; nothing when n < 2.
-void drawGridSurface(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals,
-                     int n, bool smooth);
+void drawGridSurface(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals, int n,
+                     bool smooth);
 
 // Grey lines: beginMesh, then the strips of each grid.
 void beginMesh();
@@ -220,5 +220,10 @@ void drawHighlightWithNormal(const TPoint4& point, const TPoint4& du, const TPoi
 
 // One line strip through points sent as they are.
 void lineStrip(const std::vector<TPoint4>& points);
+
+// An iso-curve of a Bézier kind in one colour: its homogeneous control polygon, then the
+// curve through sampleCount points (none below two samples: there is no parameter step).
+void drawBezierIsoCurve(const TColour& colour, const std::vector<TPoint4>& polygon,
+                        int sampleCount);
 
 #endif

@@ -469,13 +469,11 @@ TEST(BezierTriangleDrawTest, OneSampleDrawsOnlyWhatTheNetGives) {
     const std::vector<glrec::Primitive> primitives = drawn(triangle, 63);
     EXPECT_FALSE(triangle.isEvaluated());
     EXPECT_TRUE(glrec::primitives(GL_TRIANGLES).empty());
-    // Net (8 strips), points, highlight, then per iso-curve its polygon and a curve strip
-    // too short to show.
-    ASSERT_EQ(primitives.size(), 8u + 1u + 2u + 6u);
-    for (std::size_t c = 0; c < 3; ++c) {
-        EXPECT_EQ(primitives[11 + 2 * c].vertices.size(), 3u);
-        EXPECT_LT(primitives[12 + 2 * c].vertices.size(), 2u);
-    }
+    // Net (8 strips), points, highlight, then per iso-curve only its polygon: one sample
+    // gives the curve no parameter step.
+    ASSERT_EQ(primitives.size(), 8u + 1u + 2u + 3u);
+    for (std::size_t c = 0; c < 3; ++c)
+        EXPECT_EQ(primitives[11 + c].vertices.size(), 3u);
 }
 
 // The polygon mode is the last one an element set; elements that set none leave it as it
