@@ -37,6 +37,8 @@ public:
                                      const TPoint4& p1, double t);
     TPoint4 evaluate(double u, double v, TPoint4& du, TPoint4& dv) const;
     void evaluateAll();
+    // Whether the sample grids match the net; draw samples again when they do not.
+    bool isEvaluated() const { return evaluated; }
 
 private:
     int degreeU;

@@ -353,6 +353,53 @@ TEST(CoonsPatchTest, EditResamplesOnTheNextDraw) {
     expectPoint(sampledRows(patch)[0][0], {0, 0, 1, 1});
 }
 
+struct LifecycleCase {
+    std::string what;
+    void (*change)(TCoonsPatch&);
+    bool stillEvaluated;
+};
+
+class CoonsLifecycleTest : public testing::TestWithParam<LifecycleCase> {};
+
+TEST_P(CoonsLifecycleTest, ChangesThatShowClearTheEvaluatedFlag) {
+    TCoonsPatch patch;
+    EXPECT_FALSE(patch.isEvaluated());
+    patch.evaluateAll();
+    ASSERT_TRUE(patch.isEvaluated());
+    GetParam().change(patch);
+    EXPECT_EQ(patch.isEvaluated(), GetParam().stillEvaluated);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CoonsLifecycleTest,
+    testing::Values(LifecycleCase{"controlPoint",
+                                  [](TCoonsPatch& p) { p.setControlPoint(at(5), {}); }, false},
+                    LifecycleCase{"degree", [](TCoonsPatch& p) { p.setDegree(1, 3); }, false},
+                    LifecycleCase{"clear", [](TCoonsPatch& p) { p.clear(); }, false},
+                    LifecycleCase{"resetNet", [](TCoonsPatch& p) { p.resetNet(); }, false},
+                    LifecycleCase{"samples", [](TCoonsPatch& p) { p.setSamples(5); }, false},
+                    LifecycleCase{"sameSamples", [](TCoonsPatch& p) { p.setSamples(20); }, true},
+                    LifecycleCase{"smooth", [](TCoonsPatch& p) { p.setSmooth(false); }, true},
+                    LifecycleCase{"degreeZero", [](TCoonsPatch& p) { p.setDegree(0, 0); }, true},
+                    LifecycleCase{"knot", [](TCoonsPatch& p) { p.setKnot(0, 1, 0.5); }, true},
+                    LifecycleCase{"badIndex",
+                                  [](TCoonsPatch& p) {
+                                      EXPECT_THROW(p.setControlPoint(at(16), {}),
+                                                   std::out_of_range);
+                                  },
+                                  true}),
+    [](const testing::TestParamInfo<LifecycleCase>& info) { return info.param.what; });
+
+TEST(CoonsPatchTest, TooFewSamplesLeaveTheSurfaceUnsampled) {
+    TCoonsPatch patch;
+    patch.setSamples(1);
+    patch.evaluateAll();
+    EXPECT_FALSE(patch.isEvaluated());
+    patch.setSamples(2);
+    patch.evaluateAll();
+    EXPECT_TRUE(patch.isEvaluated());
+}
+
 TEST(CoonsPatchTest, ShadingFlagOnly) {
     TCoonsPatch patch;
     patch.setSmooth(false);
