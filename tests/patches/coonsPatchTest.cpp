@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -105,6 +106,10 @@ struct CouplingCase {
     std::set<unsigned> changed;
 };
 
+void PrintTo(const CouplingCase& c, std::ostream* out) {
+    *out << "n = " << c.degreeU << ", m = " << c.degreeV << ", index " << c.index;
+}
+
 class CoonsCouplingTest : public testing::TestWithParam<CouplingCase> {};
 
 TEST_P(CoonsCouplingTest, WritesBothCopiesOfACorner) {
@@ -177,6 +182,10 @@ struct SearchCase {
     TPoint4 through;
     TIndex expected;
 };
+
+void PrintTo(const SearchCase& c, std::ostream* out) {
+    *out << "n = " << c.degreeU << ", m = " << c.degreeV << ", ray through " << c.through;
+}
 
 class CoonsSearchTest : public testing::TestWithParam<SearchCase> {};
 
