@@ -184,18 +184,8 @@ TEST(BezierTriangleTest, BadIndicesChangeNothing) {
     TBezierTriangle triangle;
     triangle.evaluateAll();
     for (const TIndex& index : {TIndex(false, 0), TIndex(false, 99)}) {
-        try {
-            triangle.controlPoint(index);
-            ADD_FAILURE() << "no exception";
-        } catch (const std::string& message) {
-            EXPECT_EQ(message, "Invalid index");
-        }
-        try {
-            triangle.setControlPoint(index, {1, 2, 3, 1});
-            ADD_FAILURE() << "no exception";
-        } catch (const std::string& message) {
-            EXPECT_EQ(message, "Invalid index");
-        }
+        expectThrownMessage([&] { triangle.controlPoint(index); }, "Invalid index");
+        expectThrownMessage([&] { triangle.setControlPoint(index, {1, 2, 3, 1}); }, "Invalid index");
     }
     EXPECT_THROW(triangle.controlPoint(at(6)), std::out_of_range);
     EXPECT_THROW(triangle.setControlPoint(at(6), {1, 2, 3, 1}), std::out_of_range);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 inline std::ostream& operator<<(std::ostream& out, const TPoint4& p) {
     return out << "(" << p.x << ", " << p.y << ", " << p.z << ", " << p.w << ")";
@@ -17,6 +18,16 @@ inline void expectPoint(const TPoint4& actual, const TPoint4& expected, double t
     EXPECT_NEAR(actual.y, expected.y, tolerance) << actual << " vs " << expected;
     EXPECT_NEAR(actual.z, expected.z, tolerance) << actual << " vs " << expected;
     EXPECT_NEAR(actual.w, expected.w, tolerance) << actual << " vs " << expected;
+}
+
+// The surfaces report errors by throwing a string holding the message.
+template <typename Action> void expectThrownMessage(Action action, const std::string& expected) {
+    try {
+        action();
+        ADD_FAILURE() << "no exception, expected \"" << expected << "\"";
+    } catch (const std::string& message) {
+        EXPECT_EQ(message, expected);
+    }
 }
 
 #endif
