@@ -197,7 +197,11 @@ TEST(BezierPatchTest, InvalidIndicesAreRefused) {
     TBezierPatch patch;
     patch.evaluateAll();
     expectThrownMessage([&] { patch.controlPoint(TIndex(false, 0)); }, "Ivalid index");
-    expectThrownMessage([&] { patch.setControlPoint(TIndex(false, 4), {9, 9, 9, 9}); }, "Ivalid index");
+    expectThrownMessage(
+        [&] {
+            patch.setControlPoint(TIndex(false, 4), {9, 9, 9, 9});
+        },
+        "Ivalid index");
     EXPECT_THROW(patch.controlPoint(TIndex(true, 9)), std::out_of_range);
     EXPECT_THROW(patch.setControlPoint(TIndex(true, 9), {9, 9, 9, 9}), std::out_of_range);
     // Nothing was stored, and the sampling is still current.

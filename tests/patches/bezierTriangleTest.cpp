@@ -185,7 +185,11 @@ TEST(BezierTriangleTest, BadIndicesChangeNothing) {
     triangle.evaluateAll();
     for (const TIndex& index : {TIndex(false, 0), TIndex(false, 99)}) {
         expectThrownMessage([&] { triangle.controlPoint(index); }, "Invalid index");
-        expectThrownMessage([&] { triangle.setControlPoint(index, {1, 2, 3, 1}); }, "Invalid index");
+        expectThrownMessage(
+            [&] {
+                triangle.setControlPoint(index, {1, 2, 3, 1});
+            },
+            "Invalid index");
     }
     EXPECT_THROW(triangle.controlPoint(at(6)), std::out_of_range);
     EXPECT_THROW(triangle.setControlPoint(at(6), {1, 2, 3, 1}), std::out_of_range);

@@ -156,7 +156,11 @@ TEST(CoonsPatchTest, BadIndicesThrowAndChangeNothing) {
     TCoonsPatch patch;
     const std::vector<TPoint4> before = net(patch);
     expectThrownMessage([&] { patch.controlPoint(TIndex(false, 0)); }, "Invalid index");
-    expectThrownMessage([&] { patch.setControlPoint(TIndex(false, 4), {5, 5, 5, 1}); }, "Ivalid index");
+    expectThrownMessage(
+        [&] {
+            patch.setControlPoint(TIndex(false, 4), {5, 5, 5, 1});
+        },
+        "Ivalid index");
     // Position 4 of a curve of degree 3, for each of the four curves.
     for (unsigned index = 16; index < 20; ++index) {
         EXPECT_THROW(patch.controlPoint(at(index)), std::out_of_range) << index;

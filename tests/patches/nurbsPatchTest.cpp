@@ -287,7 +287,11 @@ TEST(NurbsPatchTest, ControlPointAccessChecksTheIndex) {
     TNurbsPatch patch;
     patch.evaluateAll();
     expectThrownMessage([&] { patch.controlPoint(TIndex(false, 0)); }, "Ivalid index");
-    expectThrownMessage([&] { patch.setControlPoint(TIndex(false, 1), {9, 9, 9, 1}); }, "Ivalid index");
+    expectThrownMessage(
+        [&] {
+            patch.setControlPoint(TIndex(false, 1), {9, 9, 9, 1});
+        },
+        "Ivalid index");
     EXPECT_THROW(patch.setControlPoint(TIndex(true, 9), {9, 9, 9, 1}), std::out_of_range);
     EXPECT_TRUE(patch.isEvaluated());
     expectPoint(point(patch, 1), {0.5, 0, 0, 1}, 0);

@@ -14,8 +14,8 @@ TEST(IndexTest, EqualityIgnoresTheIndexOfInvalidValues) {
         bool equal;
     };
     const Case cases[] = {
-        {TIndex(false, 5), TIndex(false, 7), true},  {TIndex(false, 0), TIndex(true, 0), false},
-        {TIndex(true, 3), TIndex(false, 3), false},  {TIndex(true, 3), TIndex(true, 3), true},
+        {TIndex(false, 5), TIndex(false, 7), true}, {TIndex(false, 0), TIndex(true, 0), false},
+        {TIndex(true, 3), TIndex(false, 3), false}, {TIndex(true, 3), TIndex(true, 3), true},
         {TIndex(true, 3), TIndex(true, 4), false},
     };
     for (const Case& c : cases) {
@@ -144,7 +144,9 @@ struct SearchCase {
     unsigned index;
 };
 
-void PrintTo(const SearchCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const SearchCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class NearestPointTest : public ::testing::TestWithParam<SearchCase> {};
 
@@ -176,8 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                    true,
                    1},
         SearchCase{"exactly at the tolerance", {{0.5, 0, 0, 1}}, {0, 0, 3, 1}, down, 0.5, true, 0},
-        SearchCase{"just beyond the tolerance", {{0.5, 0, 0, 1}}, {0, 0, 3, 1}, down, 0.49, false,
-                   0},
+        SearchCase{
+            "just beyond the tolerance", {{0.5, 0, 0, 1}}, {0, 0, 3, 1}, down, 0.49, false, 0},
         SearchCase{"behind the origin", {{0, 0, 50, 1}}, {0, 0, 12, 1}, down, 0.05, true, 0},
         SearchCase{"divided by w", {{2, 4, 6, 2}}, {1, 2, 0, 1}, down, 0.01, true, 0},
         SearchCase{"at infinity judged raw", {{1, 0, 0, 0}}, {1, 0, 0, 1}, down, 0.01, true, 0},
