@@ -155,15 +155,15 @@ TEST(CylinderPlaneTest, BlendEdgeIsTheCylinderBottomCircle) {
         const double r = 0.5 * c.diameter;
 
         // The cylinder's samples: radius r about the axis through the average of its two
-        // rim points of weight 1, from z = 0 up. It is drawn first, before the six grids
+        // rim points of weight 1, from z = 0 up. It is drawn first, before the three grids
         // of 2N strips of the blend's two halves and of the plane.
         const std::vector<TPoint4> cylinder = netOf(blend.cylinderPart(), 10);
         const double axisX = 0.5 * (cylinder[0].x + cylinder[2].x);
         EXPECT_NEAR(axisX, blend.blendPart().e(), 1e-12);
         const auto strips = record(blend, DrawMesh);
-        ASSERT_GT(strips.size(), 6u * 2 * 6);
+        ASSERT_GT(strips.size(), 3u * 2 * 6);
         int bottomSamples = 0;
-        for (std::size_t s = 0; s < strips.size() - 6 * 2 * 6; ++s)
+        for (std::size_t s = 0; s < strips.size() - 3 * 2 * 6; ++s)
             for (const glrec::Vertex& v : strips[s].vertices) {
                 EXPECT_NEAR(std::hypot(v.x - axisX, v.y), r, 1e-9);
                 EXPECT_GE(v.z, -1e-12);
@@ -172,8 +172,8 @@ TEST(CylinderPlaneTest, BlendEdgeIsTheCylinderBottomCircle) {
             }
         EXPECT_GE(bottomSamples, 6);
 
-        // The blend's edge u = 0 lies on that bottom circle: part 1 the half y ≥ 0, part 3
-        // the half y ≤ 0, both from x = m − r to x = m + r.
+        // The blend's edge u = 0 lies on that bottom circle: part 1 the half y ≥ 0 from
+        // x = m − r to m + r, part 3 the half y ≤ 0 back again.
         for (int p : {1, 3}) {
             const TBezierPatch& half = blend.blendPart().part(p);
             for (int l = 0; l <= 8; ++l) {
@@ -182,8 +182,9 @@ TEST(CylinderPlaneTest, BlendEdgeIsTheCylinderBottomCircle) {
                 EXPECT_NEAR(std::hypot(edge.x - axisX, edge.y), r, 1e-9) << c.slant;
                 EXPECT_GE(p == 1 ? edge.y : -edge.y, -1e-12);
             }
-            EXPECT_NEAR(sampleAt(half, 0, 0).x, axisX - r, 1e-9);
-            EXPECT_NEAR(sampleAt(half, 0, 1).x, axisX + r, 1e-9);
+            const double start = p == 1 ? axisX - r : axisX + r;
+            EXPECT_NEAR(sampleAt(half, 0, 0).x, start, 1e-9);
+            EXPECT_NEAR(sampleAt(half, 0, 1).x, 2 * axisX - start, 1e-9);
         }
     }
 }
