@@ -44,12 +44,8 @@ TBlendGeometry construct(double D, double S, double T) {
 }
 
 // The test is value <= 0, so a NaN is not refused.
-bool isRefused(double value) {
-    return value <= 0;
-}
-
 void requirePositive(double value) {
-    if (isRefused(value))
+    if (value <= 0)
         throw std::string("Positive value required!");
 }
 
