@@ -110,24 +110,6 @@ void TBezierPatch::resetNet() {
     evaluated = false;
 }
 
-namespace {
-
-// The weight of a point as it enters the derivative; a point at infinity counts as 1.
-double factor(const TPoint4& p) {
-    return p.w != 0.0 ? p.w : 1.0;
-}
-
-// The derivative of the rational blend of the two last de Casteljau points a and b:
-// degree · w(a) · w(b) / w(s)² · (b̂ − â).
-TPoint4 rationalDerivative(const TPoint4& a, const TPoint4& b, int degree, const TPoint4& s) {
-    const TPoint4 difference = divideByWeight(b) - divideByWeight(a);
-    const double denominator = sqr(factor(s));
-    auto scaled = [&](double c) { return c * degree * factor(b) * factor(a) / denominator; };
-    return {scaled(difference.x), scaled(difference.y), scaled(difference.z), scaled(difference.w)};
-}
-
-} // namespace
-
 TPoint4 TBezierPatch::evaluate(double u, double v, TPoint4& du, TPoint4& dv) const {
     std::vector<TPoint4> p = controlPoints;
     const int stride = degreeU + 1;

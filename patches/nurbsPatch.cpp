@@ -51,15 +51,6 @@ private:
     std::size_t rowLength;
 };
 
-// The derivative of the rational last level (a, b) of degree d with respect to the
-// span-local parameter. A zero weight is taken as 1, so nothing is divided by 0.
-TPoint4 rationalDerivative(const TPoint4& a, const TPoint4& b, unsigned d, const TPoint4& s) {
-    const double ka = a.w != 0.0 ? a.w : 1.0;
-    const double kb = b.w != 0.0 ? b.w : 1.0;
-    const double k = s.w != 0.0 ? sqr(s.w) : 1.0;
-    return (double(d) * kb * ka / k) * (divideByWeight(b) - divideByWeight(a));
-}
-
 // The 2·degree + 2 knots around span s; the span's own ends sit at degree and degree + 1.
 std::vector<double> knotWindow(const std::vector<double>& knots, unsigned s, unsigned degree) {
     std::vector<double> window;

@@ -142,6 +142,20 @@ TIndex findNearestControlPoint(const std::vector<TPoint4>& net, const TPoint4& o
     return search.result(tolerance);
 }
 
+TPoint4 rationalDerivative(const TPoint4& a, const TPoint4& b, double n, const TPoint4& s) {
+    const double denominator = s.w != 0.0 ? sqr(s.w) : 1.0;
+    if ((a.w == 0.0) != (b.w == 0.0) && s.w != 0.0) {
+        const TPoint4 difference = a.w * b - b.w * a;
+        return {n * difference.x / denominator, n * difference.y / denominator,
+                n * difference.z / denominator, 0.0};
+    }
+    const double ka = a.w != 0.0 ? a.w : 1.0;
+    const double kb = b.w != 0.0 ? b.w : 1.0;
+    const TPoint4 difference = divideByWeight(b) - divideByWeight(a);
+    auto scaled = [&](double c) { return c * n * kb * ka / denominator; };
+    return {scaled(difference.x), scaled(difference.y), scaled(difference.z), scaled(difference.w)};
+}
+
 std::vector<TPoint4> sampleBezierCurve(const std::vector<TPoint4>& polygon, int count) {
     std::vector<TPoint4> samples;
     // Below two samples there is no parameter step to take.

@@ -144,6 +144,12 @@ private:
 TIndex findNearestControlPoint(const std::vector<TPoint4>& net, const TPoint4& origin,
                                const TPoint4& direction, double tolerance);
 
+// The derivative of a rational blend (1 - t)·a + t·b of degree n at s = the blended point:
+// n·w(a)·w(b)/w(s)² · (b/w(b) − a/w(a)), a zero weight of s counting as 1. Next to a point
+// at infinity this takes the quotient rule n·(w(a)·b − w(b)·a)/w(s)² instead, which is the
+// true derivative there as well.
+TPoint4 rationalDerivative(const TPoint4& a, const TPoint4& b, double n, const TPoint4& s);
+
 // Samples of a Bézier curve at s / (count - 1), s = 0 … count - 1, each divided by w;
 // none when count < 2.
 std::vector<TPoint4> sampleBezierCurve(const std::vector<TPoint4>& polygon, int count);

@@ -313,3 +313,44 @@ TEST(CyclideTest, ShadingFlagIsPassedOnToEveryPart) {
 }
 
 } // namespace
+
+namespace {
+
+TPoint4 positionAt(const TBezierPatch& part, double u, double v) {
+    TPoint4 du{}, dv{};
+    return divideByWeight(part.evaluate(u, v, du, dv));
+}
+
+double length(const TPoint4& p) {
+    return std::sqrt(sqr(p.x) + sqr(p.y) + sqr(p.z));
+}
+
+// The parts' nets hold points at infinity along their borders; the derivatives there must
+// still be tangent to the surface, or smooth shading shows seams between the parts.
+TEST(CyclideTest, DerivativesAreTangentEverywhereIncludingThePartBorders) {
+    TCyclide cyclide;
+    const double h = 1e-6;
+    for (int p = 0; p < 4; ++p) {
+        const TBezierPatch& part = cyclide.part(p);
+        for (double u : {0.0, 0.3, 1.0})
+            for (double v : {0.0, 0.6, 1.0}) {
+                TPoint4 du{}, dv{};
+                part.evaluate(u, v, du, dv);
+                const TPoint4 numericU =
+                    (1 / (2 * h)) * (positionAt(part, u + h, v) - positionAt(part, u - h, v));
+                const TPoint4 numericV =
+                    (1 / (2 * h)) * (positionAt(part, u, v + h) - positionAt(part, u, v - h));
+                for (int c = 0; c < 3; ++c) {
+                    const double analytic[] = {du.x, du.y, du.z, dv.x, dv.y, dv.z};
+                    const double numeric[] = {numericU.x, numericU.y, numericU.z,
+                                              numericV.x, numericV.y, numericV.z};
+                    EXPECT_NEAR(analytic[c], numeric[c], 1e-5 * (1 + length(numericU)))
+                        << "part " << p << " at (" << u << ", " << v << ")";
+                    EXPECT_NEAR(analytic[c + 3], numeric[c + 3], 1e-5 * (1 + length(numericV)))
+                        << "part " << p << " at (" << u << ", " << v << ")";
+                }
+            }
+    }
+}
+
+} // namespace

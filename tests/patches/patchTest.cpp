@@ -226,3 +226,27 @@ TEST(SampleBezierCurveTest, SamplesTheWholeCurveDivided) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RationalDerivativeTest, WeightsEnterAsFactors) {
+    // The last level of the weighted default net: degree 2, both ends finite.
+    const TPoint4 a{0.25, 0.25, 0, 1.5 / 2}, b{0.5, 0.5, 0, 0.75};
+    const TPoint4 s = lerp(a, b, 0.5);
+    const TPoint4 d = rationalDerivative(a, b, 2, s);
+    const double factor = 2 * b.w * a.w / sqr(s.w);
+    expectPoint(d, {factor * (b.x / b.w - a.x / a.w), factor * (b.y / b.w - a.y / a.w), 0, 0});
+}
+
+TEST(RationalDerivativeTest, NextToAPointAtInfinityIsTheTrueTangent) {
+    // The semicircle (1, 0), direction (0, 1), (-1, 0) at its start: the tangent is
+    // (0, 2), not a blend of the direction with the position.
+    const TPoint4 start{1, 0, 0, 1}, infinity{0, 1, 0, 0};
+    const TPoint4 d = rationalDerivative(start, infinity, 2, start);
+    expectPoint(d, {0, 2, 0, 0});
+    // The same on the other side of the direction, at the end of the semicircle.
+    const TPoint4 end{-1, 0, 0, 1};
+    expectPoint(rationalDerivative(infinity, end, 2, end), {0, -2, 0, 0});
+}
+
+} // namespace
