@@ -496,6 +496,25 @@ TEST(NurbsCylinderTest, SamplesLieAtTheRadiusFromTheAxis) {
     EXPECT_LT(patch.pointGrids()[1][3].y, 1.0);
 }
 
+// The half circles start and end next to points at infinity: the normals there must be
+// radial as well, or smooth shading shows the seams.
+TEST(NurbsCylinderTest, NormalsAreRadialEverywhere) {
+    TNurbsPatch patch;
+    patch.setSamples(6);
+    patch.makeCylinder(0.4, {0.5, 1, 0, 1});
+    patch.evaluateAll();
+    for (std::size_t g = 0; g < patch.pointGrids().size(); ++g)
+        for (std::size_t i = 0; i < patch.pointGrids()[g].size(); ++i) {
+            const TPoint4& p = patch.pointGrids()[g][i];
+            const TPoint4& n = patch.normalGrids()[g][i];
+            const TPoint4 radial{p.x - 0.5, p.y - 1, 0, 0};
+            const TPoint4 off = cross(n, radial);
+            const double size = std::hypot(n.x, n.y, n.z) * std::hypot(radial.x, radial.y);
+            EXPECT_NEAR(std::hypot(off.x, off.y, off.z) / size, 0, 1e-9) << p << " " << n;
+            EXPECT_NEAR(n.z, 0, 1e-12) << p << " " << n;
+        }
+}
+
 // --- evaluation ---
 
 TEST(NurbsEvaluateTest, NewPatchAtTheMiddle) {
