@@ -1,0 +1,105 @@
+#ifndef TESSALINE_MAIN_WINDOW_H
+#define TESSALINE_MAIN_WINDOW_H
+
+#include "bezierPatch.h"
+#include "bezierTriangle.h"
+#include "coonsPatch.h"
+#include "cyclide.h"
+#include "cylinderPlane.h"
+#include "nurbsPatch.h"
+#include "patch.h"
+#include "ui_mainWindow.h"
+
+#include <QMainWindow>
+#include <QPointF>
+
+// The main window: holds one surface of each kind, shows the current one in the view
+// and turns the controls, the mouse and the keyboard into edits of it.
+class TMainWindow : public QMainWindow, private Ui::MainWindow {
+    Q_OBJECT
+
+public:
+    explicit TMainWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~TMainWindow() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private slots:
+    // Control pages.
+    void bezierDegreeUChanged(int value);
+    void bezierDegreeVChanged(int value);
+    void bezierSmoothChanged(bool value);
+    void bezierHighlightChanged(QPointF value);
+    void nurbsDegreeUChanged(int value);
+    void nurbsDegreeVChanged(int value);
+    void nurbsControlPointsUChanged(int value);
+    void nurbsControlPointsVChanged(int value);
+    void nurbsKnotsSubmitted();
+    void nurbsSmoothChanged(bool value);
+    void nurbsHighlightChanged(QPointF value);
+    void nurbsLoadSpherePreset();
+    void triangleDegreeChanged(int value);
+    void triangleSmoothChanged(bool value);
+    void triangleHighlightUChanged(double value);
+    void triangleHighlightVChanged(double value);
+    void triangleHighlightWChanged(double value);
+    void triangleHighlightChanged(QPointF value);
+    void cyclideAChanged(double value);
+    void cyclideEChanged(double value);
+    void cyclideKChanged(double value);
+    void cyclideSmoothChanged(bool value);
+    void cylinderPlaneDiameterChanged(double value);
+    void cylinderPlaneSlantChanged(double value);
+    void cylinderPlaneDistanceChanged(double value);
+    void cylinderPlaneSmoothChanged(bool value);
+    void coonsDegreeUChanged(int value);
+    void coonsDegreeVChanged(int value);
+    void coonsSmoothChanged(bool value);
+
+    // The window.
+    void sampleRateChanged(int value);
+
+    // The view and the keyboard.
+    void mouseDown(Qt::MouseButton button, QPointF point);
+    void mouseUp();
+    void mouseMove(QPointF point);
+    void mouseWheel(int delta);
+    void keyDown(int key);
+    void keyUp(int key);
+    void repaintPatch();
+
+    // Menus and the selector.
+    void clearPatch();
+    void patchSelectionChanged(int index);
+    void showHelp();
+    void showAbout();
+    void showAboutQt();
+
+private:
+    // Each page first copies its surface's values into its widgets, then connects them.
+    void setUpBezierPage();
+    void setUpCyclidePage();
+    void setUpCylinderPlanePage();
+    void setUpNurbsPage();
+    void setUpTrianglePage();
+    void setUpCoonsPage();
+    void refreshNurbsControls();
+
+    TBezierPatch bezierPatch;
+    TNurbsPatch nurbsPatch;
+    TBezierTriangle bezierTriangle;
+    TCyclide cyclide;
+    TCylinderPlane cylinderPlane;
+    TCoonsPatch coonsPatch;
+    TPatch* currentPatch;
+    TIndex selectedPoint;
+    bool moving;
+    bool ctrlPressed;
+    bool rotating;
+    QPointF lastMousePos;
+    double rotationSpeed;
+};
+
+#endif
