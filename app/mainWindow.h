@@ -15,7 +15,7 @@
 
 // The main window: holds one surface of each kind, shows the current one in the view
 // and turns the controls, the mouse and the keyboard into edits of it.
-class TMainWindow : public QMainWindow, private Ui::MainWindow {
+class TMainWindow : public QMainWindow, public Ui::MainWindow {
     Q_OBJECT
 
 public:
