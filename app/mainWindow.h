@@ -87,6 +87,8 @@ private:
     void setUpCoonsPage();
     void refreshNurbsControls();
 
+    // View interaction.
+
     TBezierPatch bezierPatch;
     TNurbsPatch nurbsPatch;
     TBezierTriangle bezierTriangle;
