@@ -103,6 +103,8 @@ private slots:
     void spherePresetKeepsTheSphere();
     void everyChangeRepaintsOnce();
     void slantNeverReachesZero();
+    void boundaryValuesAreDrawn_data();
+    void boundaryValuesAreDrawn();
 
 private:
     QDoubleSpinBox* triangleBox(const QString& name) const;
@@ -474,6 +476,44 @@ void TControlPagesTest::slantNeverReachesZero() {
 
     window->PlaneSlantSpinBox->setValue(89);
     QCOMPARE(window->cylinderPlane.slant(), 89.0);
+}
+
+// Every box driven to both ends of its range with its surface shown: no surface refuses
+// what a page passes on, and every result is drawn.
+void TControlPagesTest::boundaryValuesAreDrawn_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("boxes");
+
+    QTest::newRow("Bezier") << 0 << QStringList{"BezierDegreeUSpinBox", "BezierDegreeVSpinBox"};
+    // A degree at or above the count leaves a direction without a knot span.
+    QTest::newRow("NURBS") << 1
+                           << QStringList{"NurbsControlPointsUSpinBox", "NurbsDegreeUSpinBox",
+                                          "NurbsControlPointsVSpinBox", "NurbsDegreeVSpinBox"};
+    QTest::newRow("triangle") << 2 << QStringList{"TriangleDegreeSpinBox"};
+    // Reaches e = k = a and the lowest values the bounds allow.
+    QTest::newRow("cyclide") << 3
+                             << QStringList{"CyclideKSpinBox", "CyclideESpinBox",
+                                            "CyclideASpinBox"};
+    QTest::newRow("cylinder-plane")
+        << 4
+        << QStringList{"PlaneSlantSpinBox", "CylinderDiameterSpinBox", "CylinderDistanceSpinBox"};
+    QTest::newRow("Coons") << 5 << QStringList{"CoonsDegreeUSpinBox", "CoonsDegreeVSpinBox"};
+}
+
+void TControlPagesTest::boundaryValuesAreDrawn() {
+    QFETCH(int, kind);
+    QFETCH(QStringList, boxes);
+
+    window->PatchComboBox->setCurrentIndex(kind);
+    for (const QString& name : boxes) {
+        auto* const box = window->findChild<QAbstractSpinBox*>(name);
+        QVERIFY2(box, qPrintable(name));
+        for (const int steps : {1000000, -1000000, 1000000, -1000000}) {
+            const int before = repaints->count();
+            box->stepBy(steps);
+            QVERIFY2(repaints->count() > before, qPrintable(box->text() + " in " + name));
+        }
+    }
 }
 
 QTEST_MAIN(TControlPagesTest)
