@@ -434,9 +434,10 @@ void TMainWindow::triangleHighlightWChanged(double value) {
 
 // The frame is a triangle with w = 1 at the middle of its top edge, u = 1 at the bottom
 // left and v = 1 at the bottom right; b runs from the u side to the v side of the row at
-// height w.
+// height w. A pointer above or below the frame is held to the triangle like one beside
+// it, so that the three boxes still sum to 1.
 void TMainWindow::triangleHighlightChanged(QPointF value) {
-    const double w = value.y();
+    const double w = qBound(0.0, value.y(), 1.0);
     const double rowWidth = w == 1 ? 1 : 1 - w;
     const double b = qBound(0.0, (value.x() - 0.5 * w) / rowWidth, 1.0);
     const double u = (1 - b) * (1 - w);

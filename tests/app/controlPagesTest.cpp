@@ -267,7 +267,11 @@ void TControlPagesTest::triangleFrameSetsAllThreeBoxes_data() {
     QTest::newRow("bottom right is v") << QPointF(1, 0) << 0.0 << 1.0 << 0.0;
     QTest::newRow("top middle is w") << QPointF(0.5, 1) << 0.0 << 0.0 << 1.0;
     QTest::newRow("right of the triangle") << QPointF(0.9, 0.5) << 0.0 << 0.5 << 0.5;
-    QTest::newRow("below the frame") << QPointF(0.5, -0.2) << 0.6 << 0.6 << 0.0;
+    // Above or below the frame the pointer is held to the triangle's top corner or its
+    // bottom edge.
+    QTest::newRow("below the frame") << QPointF(0.5, -0.2) << 0.5 << 0.5 << 0.0;
+    QTest::newRow("far below the frame") << QPointF(0.2, -3) << 0.8 << 0.2 << 0.0;
+    QTest::newRow("above the frame") << QPointF(0.3, 1.4) << 0.0 << 0.0 << 1.0;
 }
 
 void TControlPagesTest::triangleFrameSetsAllThreeBoxes() {
