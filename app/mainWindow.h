@@ -100,6 +100,26 @@ private:
     friend class TControlPagesTest;
 
     // View interaction.
+    // The controls that a page offers for the highlighted point.
+    struct THighlightControls {
+        const QDoubleSpinBox* u;
+        const QDoubleSpinBox* v;
+        const QAbstractButton* isolines;
+        const QAbstractButton* showHighlight;
+    };
+
+    TIndex pick(const QPointF& point);
+    // Whether the index names a control point of the current patch: a net replaced while a
+    // point is selected may no longer hold it, and the surfaces refuse such an index.
+    bool namesControlPoint(const TIndex& index) const;
+    void dragSelection(const QPointF& point);
+    void rotateView(const QPointF& point);
+    void hover(const QPointF& point);
+    void showSelection();
+    void editWeight(const QPointF& point);
+    // All null for the kinds without a highlight.
+    THighlightControls highlightControls() const;
+    int drawFlags(bool showHighlight, bool showIsolines) const;
 
     TBezierPatch bezierPatch;
     TNurbsPatch nurbsPatch;
