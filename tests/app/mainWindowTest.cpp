@@ -120,6 +120,9 @@ void TMainWindowTest::init() {
     QTest::qWait(50);
     QVERIFY(gltrace::frameCount() > 0);
     QVERIFY(viewWindow());
+    // The window system drops a move to where the pointer already is: start each test
+    // from a corner of the view, away from every surface.
+    move(QPoint(1, 1));
 }
 
 void TMainWindowTest::cleanup() {
@@ -777,13 +780,14 @@ void TMainWindowTest::degreeLoweredDuringRotationDropsTheSelection() {
     press(Qt::RightButton, corner);
     window->BezierDegreeVSpinBox->setFocus();
     QTest::keyClick(window->BezierDegreeVSpinBox, Qt::Key_Down);
-    QCOMPARE(gltrace::controlPoints(gltrace::lastFrame()).size(), std::size_t(6));
+    QCOMPARE(window->BezierDegreeVSpinBox->value(), 1);
     const double azimuth = view()->azimuth();
     move(corner + QPoint(8, 0));
     QVERIFY(view()->azimuth() != azimuth);
     QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), 2);
     QVERIFY(status().isEmpty());
     release(Qt::RightButton, corner + QPoint(8, 0));
+    QCOMPARE(gltrace::controlPoints(gltrace::lastFrame()).size(), std::size_t(6));
 }
 
 QTEST_MAIN(TMainWindowTest)
