@@ -50,10 +50,18 @@ protected:
     void paintGL() override;
 
 private:
+    // The camera as gluLookAt, glScaled and glTranslated load it into the current matrix.
+    void loadCamera() const;
+    // The ray worked out from the stored camera alone, for a view whose OpenGL state does
+    // not exist yet.
+    void cameraRay(const QPointF& point, TPoint4& origin, TPoint4& direction) const;
+
     double zoomFactor;
     TPoint4 viewCenter;
     double azimuthAngle;
     double elevationAngle;
+    // Until the first initializeGL there is no OpenGL state to load the camera into.
+    bool glInitialised;
 };
 
 #endif
