@@ -34,7 +34,15 @@ public:
     TPoint4 evaluate(double u, double v, TPoint4& du, TPoint4& dv) const;
     void evaluateAll();
 
+    // What the last sampling left: whether it is current, and the grids themselves.
+    bool isEvaluated() const { return evaluated; }
+    const std::vector<TPoint4>& samplePoints() const { return points; }
+    const std::vector<TPoint4>& sampleNormals() const { return normals; }
+
 private:
+    void resizeGrids(int n);
+    void drawIsoCurves(const TBarycentric& highlight) const;
+
     int degreeU;
     int degreeV;
     std::vector<TPoint4> controlPoints;

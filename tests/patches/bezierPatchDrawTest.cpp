@@ -1,0 +1,444 @@
+#include "bezierPatch.h"
+#include "glRecorder.h"
+#include "testSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using glrec::Primitive;
+using glrec::Vertex;
+
+const int allFlags =
+    DrawMesh | DrawSurface | DrawControlPoints | DrawControlNet | DrawHighlight | DrawIsolines;
+
+std::vector<Primitive> drawn(TBezierPatch& patch, int flags,
+                             const TBarycentric& highlight = TBarycentric(0, 0),
+                             const TIndex& selected = TIndex(false, 0)) {
+    glrec::reset();
+    patch.draw(selected, highlight, flags);
+    return glrec::primitives();
+}
+
+void expectAt(const Vertex& v, double x, double y, double z, double tolerance = 1e-12) {
+    EXPECT_NEAR(v.x, x, tolerance) << v.x << " " << v.y << " " << v.z;
+    EXPECT_NEAR(v.y, y, tolerance) << v.x << " " << v.y << " " << v.z;
+    EXPECT_NEAR(v.z, z, tolerance) << v.x << " " << v.y << " " << v.z;
+}
+
+void expectColour(const Vertex& v, const TColour& c) {
+    EXPECT_FLOAT_EQ(v.r, c.r);
+    EXPECT_FLOAT_EQ(v.g, c.g);
+    EXPECT_FLOAT_EQ(v.b, c.b);
+}
+
+// The position of a surface point, as the drawing sends it.
+TPoint4 positionAt(const TBezierPatch& patch, double u, double v) {
+    TPoint4 du{}, dv{};
+    return divideByWeight(patch.evaluate(u, v, du, dv));
+}
+
+// A net that is lifted and weighted, so that points, normals and curves differ from the
+// flat default.
+void bend(TBezierPatch& patch) {
+    patch.setControlPoint(TIndex(true, 4), {1, 1, 2, 2});
+    patch.setControlPoint(TIndex(true, 2), {1, 0, 0.5, 1});
+    patch.setControlPoint(TIndex(true, 7), {0.25, 0.5, -0.25, 0.5});
+}
+
+TEST(BezierPatchDrawTest, DefaultPatchDrawsSurfaceMeshAndPoints) {
+    TBezierPatch patch;
+    const auto prims = drawn(patch, DrawMesh | DrawSurface | DrawControlPoints);
+    ASSERT_EQ(prims.size(), 1u + 40u + 1u);
+
+    EXPECT_EQ(prims[0].mode, GLenum(GL_TRIANGLES));
+    EXPECT_EQ(prims[0].vertices.size(), 722u * 3u);
+
+    for (int s = 0; s < 40; ++s) {
+        const Primitive& strip = prims[1 + s];
+        EXPECT_EQ(strip.mode, GLenum(GL_LINE_STRIP));
+        ASSERT_EQ(strip.vertices.size(), 20u);
+        for (const Vertex& v : strip.vertices)
+            expectColour(v, colours::mesh);
+    }
+    // Strips of constant v first, then strips of constant u.
+    for (int k = 0; k < 20; ++k) {
+        expectAt(prims[1 + 3].vertices[k], k / 19.0, 3 / 19.0, 0);
+        expectAt(prims[1 + 20 + 3].vertices[k], 3 / 19.0, k / 19.0, 0);
+    }
+
+    const Primitive& points = prims.back();
+    EXPECT_EQ(points.mode, GLenum(GL_POINTS));
+    ASSERT_EQ(points.vertices.size(), 9u);
+    for (unsigned i = 0; i < 9; ++i) {
+        expectAt(points.vertices[i], (i % 3) * 0.5, (i / 3) * 0.5, 0);
+        expectColour(points.vertices[i], colours::controlPoint);
+    }
+    EXPECT_TRUE(patch.isEvaluated());
+}
+
+TEST(BezierPatchDrawTest, TrianglesFollowTheCellsInOrder) {
+    TBezierPatch patch;
+    patch.setSamples(3);
+    bend(patch);
+    const auto triangles = drawn(patch, DrawSurface);
+    ASSERT_EQ(triangles.size(), 1u);
+    const auto& vertices = triangles[0].vertices;
+    ASSERT_EQ(vertices.size(), 4u * 6u);
+    const auto& points = patch.samplePoints();
+    // Cell (1, 0) is the second: (P0, P1, P2) and (P2, P1, P3) of samples 1, 2, 4, 5.
+    const int expected[] = {1, 2, 4, 4, 2, 5};
+    for (int i = 0; i < 6; ++i) {
+        const TPoint4& p = points[expected[i]];
+        expectAt(vertices[6 + i], p.x, p.y, p.z);
+    }
+}
+
+TEST(BezierPatchDrawTest, FlatShadingSendsOneFaceNormalPerTriangle) {
+    TBezierPatch patch;
+    patch.setSmooth(false);
+    const auto prims = drawn(patch, DrawSurface);
+    ASSERT_EQ(prims.size(), 1u);
+    for (const Vertex& v : prims[0].vertices) {
+        EXPECT_NEAR(v.nx, 0, 1e-15);
+        EXPECT_NEAR(v.ny, 0, 1e-15);
+        EXPECT_NEAR(v.nz, 1.0 / 361, 1e-15);
+    }
+    const auto names = glrec::names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "glNormal3d"), 722);
+}
+
+TEST(BezierPatchDrawTest, FlatNormalsFollowEachTriangle) {
+    TBezierPatch patch;
+    patch.setSamples(4);
+    patch.setSmooth(false);
+    bend(patch);
+    const auto prims = drawn(patch, DrawSurface);
+    ASSERT_EQ(prims.size(), 1u);
+    const auto& vertices = prims[0].vertices;
+    for (std::size_t t = 0; t < vertices.size(); t += 3) {
+        const Vertex &a = vertices[t], &b = vertices[t + 1], &c = vertices[t + 2];
+        // (c − b) × (a − b): the turning sense of a, b, c.
+        const TPoint4 n =
+            cross({c.x - b.x, c.y - b.y, c.z - b.z, 0}, {a.x - b.x, a.y - b.y, a.z - b.z, 0});
+        for (const Vertex* v : {&a, &b, &c}) {
+            EXPECT_NEAR(v->nx, n.x, 1e-12);
+            EXPECT_NEAR(v->ny, n.y, 1e-12);
+            EXPECT_NEAR(v->nz, n.z, 1e-12);
+        }
+        EXPECT_GT(n.z, 0) << t; // the bent net still faces +z everywhere
+    }
+}
+
+TEST(BezierPatchDrawTest, SmoothShadingSendsTheSampleNormalOfEveryVertex) {
+    TBezierPatch patch;
+    patch.setSamples(4);
+    bend(patch);
+    const auto prims = drawn(patch, DrawSurface);
+    ASSERT_EQ(prims.size(), 1u);
+    const auto& points = patch.samplePoints();
+    const auto& normals = patch.sampleNormals();
+    std::size_t matched = 0;
+    for (const Vertex& v : prims[0].vertices)
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (v.x == points[i].x && v.y == points[i].y && v.z == points[i].z) {
+                EXPECT_EQ(v.nx, normals[i].x);
+                EXPECT_EQ(v.ny, normals[i].y);
+                EXPECT_EQ(v.nz, normals[i].z);
+                ++matched;
+                break;
+            }
+    EXPECT_EQ(matched, 9u * 6u);
+    const auto names = glrec::names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "glNormal3d"), 9 * 6);
+}
+
+TEST(BezierPatchDrawTest, HighlightShowsThePointWithItsDerivativesAndNormal) {
+    TBezierPatch patch;
+    const auto prims = drawn(patch, DrawHighlight, TBarycentric(0.5, 0.5));
+    ASSERT_EQ(prims.size(), 2u);
+    ASSERT_EQ(prims[0].mode, GLenum(GL_POINTS));
+    ASSERT_EQ(prims[0].vertices.size(), 1u);
+    expectAt(prims[0].vertices[0], 0.5, 0.5, 0);
+    expectColour(prims[0].vertices[0], colours::white);
+
+    ASSERT_EQ(prims[1].mode, GLenum(GL_LINES));
+    const auto& lines = prims[1].vertices;
+    ASSERT_EQ(lines.size(), 6u);
+    const TColour colour[] = {colours::red, colours::green, colours::blue};
+    const double end[][3] = {{1.5, 0.5, 0}, {0.5, 1.5, 0}, {0.5, 0.5, 1}};
+    for (int s = 0; s < 3; ++s) {
+        expectAt(lines[2 * s], 0.5, 0.5, 0);
+        expectAt(lines[2 * s + 1], end[s][0], end[s][1], end[s][2]);
+        expectColour(lines[2 * s], colour[s]);
+        expectColour(lines[2 * s + 1], colour[s]);
+    }
+}
+
+TEST(BezierPatchDrawTest, HighlightOfAWeightedPointLiesOnTheSurface) {
+    TBezierPatch patch;
+    patch.setSamples(2); // far too coarse to find the point in the grid
+    bend(patch);
+    const auto prims = drawn(patch, DrawHighlight, TBarycentric(0.3, 0.6));
+    ASSERT_EQ(prims.size(), 2u);
+    TPoint4 du{}, dv{};
+    const TPoint4 p = divideByWeight(patch.evaluate(0.3, 0.6, du, dv));
+    expectAt(prims[0].vertices[0], p.x, p.y, p.z);
+    // Vectors at their true length.
+    expectAt(prims[1].vertices[1], p.x + du.x, p.y + du.y, p.z + du.z);
+    expectAt(prims[1].vertices[3], p.x + dv.x, p.y + dv.y, p.z + dv.z);
+    const TPoint4 n = cross(du, dv);
+    expectAt(prims[1].vertices[5], p.x + n.x, p.y + n.y, p.z + n.z);
+}
+
+TEST(BezierPatchDrawTest, IsoCurvesThroughTheHighlight) {
+    TBezierPatch patch;
+    const auto prims = drawn(patch, DrawIsolines, TBarycentric(0.25, 0.75));
+    ASSERT_EQ(prims.size(), 4u);
+    for (const Primitive& p : prims)
+        EXPECT_EQ(p.mode, GLenum(GL_LINE_STRIP));
+
+    ASSERT_EQ(prims[0].vertices.size(), 3u);
+    for (int j = 0; j < 3; ++j) {
+        expectAt(prims[0].vertices[j], 0.25, j * 0.5, 0);
+        expectColour(prims[0].vertices[j], colours::yellow);
+    }
+    ASSERT_EQ(prims[1].vertices.size(), 20u);
+    for (int s = 0; s < 20; ++s) {
+        expectAt(prims[1].vertices[s], 0.25, s / 19.0, 0);
+        expectColour(prims[1].vertices[s], colours::yellow);
+    }
+
+    ASSERT_EQ(prims[2].vertices.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        expectAt(prims[2].vertices[i], i * 0.5, 0.75, 0);
+        expectColour(prims[2].vertices[i], colours::magenta);
+    }
+    ASSERT_EQ(prims[3].vertices.size(), 20u);
+    for (int s = 0; s < 20; ++s) {
+        expectAt(prims[3].vertices[s], s / 19.0, 0.75, 0);
+        expectColour(prims[3].vertices[s], colours::magenta);
+    }
+}
+
+TEST(BezierPatchDrawTest, IsoCurvesOfAWeightedNetLieOnTheSurface) {
+    TBezierPatch patch;
+    patch.setDegree(0, 3);
+    patch.setControlPoint(TIndex(true, 5), {1, 1.5, 2, 3});
+    patch.setControlPoint(TIndex(true, 10), {0.5, 0.75, 0, 0.5});
+    patch.setSamples(6);
+    const double uh = 0.4, vh = 0.3;
+    const auto prims = drawn(patch, DrawIsolines, TBarycentric(uh, vh));
+    ASSERT_EQ(prims.size(), 4u);
+    ASSERT_EQ(prims[0].vertices.size(), 3u); // degreeV + 1
+    ASSERT_EQ(prims[2].vertices.size(), 4u); // degreeU + 1
+    ASSERT_EQ(prims[1].vertices.size(), 6u);
+    ASSERT_EQ(prims[3].vertices.size(), 6u);
+    for (int s = 0; s < 6; ++s) {
+        const TPoint4 onU = positionAt(patch, uh, s / 5.0);
+        expectAt(prims[1].vertices[s], onU.x, onU.y, onU.z);
+        const TPoint4 onV = positionAt(patch, s / 5.0, vh);
+        expectAt(prims[3].vertices[s], onV.x, onV.y, onV.z);
+    }
+    // The polygons are drawn divided: the curve's ends are its polygon's ends.
+    expectAt(prims[0].vertices.front(), prims[1].vertices.front().x, prims[1].vertices.front().y,
+             prims[1].vertices.front().z);
+    expectAt(prims[2].vertices.back(), prims[3].vertices.back().x, prims[3].vertices.back().y,
+             prims[3].vertices.back().z);
+}
+
+TEST(BezierPatchDrawTest, HighlightAndIsoCurvesIgnoreTheSamplingDomain) {
+    TBezierPatch patch;
+    patch.setDomain(0, 0.5, 0, 1);
+    const auto prims =
+        drawn(patch, DrawMesh | DrawHighlight | DrawIsolines, TBarycentric(0.75, 0.5));
+    ASSERT_EQ(prims.size(), 40u + 2u + 4u);
+    double meshMaxX = 0;
+    for (int s = 0; s < 40; ++s)
+        for (const Vertex& v : prims[s].vertices)
+            meshMaxX = std::max(meshMaxX, v.x);
+    EXPECT_NEAR(meshMaxX, 0.5, 1e-12);
+
+    expectAt(prims[40].vertices[0], 0.75, 0.5, 0);
+    // The red derivative is that of the whole patch, not of the sampled half.
+    expectAt(prims[41].vertices[1], 1.75, 0.5, 0);
+
+    const auto& uCurve = prims[43].vertices; // yellow, u = 0.75
+    expectAt(uCurve.front(), 0.75, 0, 0);
+    expectAt(uCurve.back(), 0.75, 1, 0);
+    const auto& vCurve = prims[45].vertices; // magenta, from u = 0 to u = 1
+    expectAt(vCurve.front(), 0, 0.5, 0);
+    expectAt(vCurve.back(), 1, 0.5, 0);
+}
+
+TEST(BezierPatchDrawTest, OneSampleDrawsNeitherSurfaceNorMesh) {
+    TBezierPatch patch;
+    patch.setSamples(1);
+    const auto prims = drawn(patch, allFlags, TBarycentric(0.5, 0.5));
+    EXPECT_TRUE(glrec::primitives(GL_TRIANGLES).empty());
+    // Net: 3 + 3 strips; points; highlight; the two iso-curve polygons without curves.
+    ASSERT_EQ(prims.size(), 6u + 1u + 2u + 2u);
+    for (int s = 0; s < 6; ++s) {
+        EXPECT_EQ(prims[s].mode, GLenum(GL_LINE_STRIP));
+        expectColour(prims[s].vertices[0], colours::controlNet);
+    }
+    EXPECT_EQ(prims[6].mode, GLenum(GL_POINTS));
+    EXPECT_EQ(prims[6].vertices.size(), 9u);
+    EXPECT_EQ(prims[7].mode, GLenum(GL_POINTS));
+    EXPECT_EQ(prims[8].mode, GLenum(GL_LINES));
+    expectColour(prims[9].vertices[0], colours::yellow);
+    expectColour(prims[10].vertices[0], colours::magenta);
+    for (const Primitive& p : prims)
+        for (const Vertex& v : p.vertices)
+            EXPECT_FALSE(std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z));
+    EXPECT_FALSE(patch.isEvaluated());
+}
+
+TEST(BezierPatchDrawTest, SelectedPointIsBrighter) {
+    struct Case {
+        TIndex selected;
+        int bright; // -1: none
+    };
+    for (const Case& c : {Case{TIndex(true, 4), 4}, Case{TIndex(false, 4), -1},
+                          Case{TIndex(true, 0), 0}, Case{TIndex(true, 9), -1}}) {
+        TBezierPatch patch;
+        const auto prims = drawn(patch, DrawControlPoints, TBarycentric(0, 0), c.selected);
+        ASSERT_EQ(prims.size(), 1u);
+        ASSERT_EQ(prims[0].vertices.size(), 9u);
+        for (int i = 0; i < 9; ++i)
+            expectColour(prims[0].vertices[i],
+                         i == c.bright ? colours::selectedPoint : colours::controlPoint);
+    }
+}
+
+TEST(BezierPatchDrawTest, ControlPointsShowThroughTheSurface) {
+    TBezierPatch patch;
+    drawn(patch, DrawControlPoints);
+    const auto& calls = glrec::calls();
+    std::size_t begin = 0;
+    while (begin < calls.size() && calls[begin].name != "glBegin")
+        ++begin;
+    ASSERT_LT(begin, calls.size());
+    ASSERT_GE(begin, 1u);
+    // glDisable(GL_DEPTH_TEST) and the grey come before the points.
+    bool depthOff = false;
+    for (std::size_t i = 2; i < begin; ++i)
+        depthOff |= calls[i].name == "glDisable" && GLenum(calls[i].args[0]) == GL_DEPTH_TEST;
+    EXPECT_TRUE(depthOff);
+    EXPECT_EQ(calls.back().name, "glEnable");
+    EXPECT_EQ(GLenum(calls.back().args[0]), GLenum(GL_DEPTH_TEST));
+}
+
+TEST(BezierPatchDrawTest, ControlNetIsDrawnDividedByWeight) {
+    TBezierPatch patch;
+    patch.setDegree(0, 3);
+    patch.setControlPoint(TIndex(true, 5), {1, 1.5, 3, 3}); // at (1/3, 0.5, 1)
+    const auto prims = drawn(patch, DrawControlNet);
+    ASSERT_EQ(prims.size(), 3u + 4u);
+    for (int s = 0; s < 3; ++s)
+        ASSERT_EQ(prims[s].vertices.size(), 4u);
+    for (int s = 3; s < 7; ++s)
+        ASSERT_EQ(prims[s].vertices.size(), 3u);
+    expectAt(prims[1].vertices[1], 1.0 / 3, 0.5, 1);
+    expectAt(prims[3 + 1].vertices[1], 1.0 / 3, 0.5, 1);
+    expectAt(prims[3 + 3].vertices[2], 1, 1, 0);
+    for (const Primitive& p : prims)
+        for (const Vertex& v : p.vertices)
+            expectColour(v, colours::controlNet);
+}
+
+TEST(BezierPatchDrawTest, ElementsComeInTheirOrder) {
+    TBezierPatch patch;
+    patch.setSamples(3);
+    const auto prims = drawn(patch, allFlags, TBarycentric(0.5, 0.5));
+    struct Expected {
+        GLenum mode;
+        int count;
+        TColour colour;
+    };
+    const Expected order[] = {
+        {GL_TRIANGLES, 1, colours::white}, // lit: no colour checked
+        {GL_LINE_STRIP, 6, colours::mesh},     {GL_LINE_STRIP, 6, colours::controlNet},
+        {GL_POINTS, 1, colours::controlPoint}, {GL_POINTS, 1, colours::white},
+        {GL_LINES, 1, colours::red},           {GL_LINE_STRIP, 2, colours::yellow},
+        {GL_LINE_STRIP, 2, colours::magenta},
+    };
+    std::size_t next = 0;
+    for (const Expected& e : order)
+        for (int c = 0; c < e.count; ++c, ++next) {
+            ASSERT_LT(next, prims.size());
+            EXPECT_EQ(prims[next].mode, e.mode) << next;
+            if (e.mode != GL_TRIANGLES)
+                expectColour(prims[next].vertices[0], e.colour);
+        }
+    EXPECT_EQ(next, prims.size());
+
+    const auto names = glrec::names();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names[0], "glDisable");
+    EXPECT_EQ(names[1], "glEnable");
+}
+
+TEST(BezierPatchDrawTest, LeavesLightingOffAndDepthTestOn) {
+    struct Case {
+        int flags;
+        GLenum polygonMode;
+    };
+    for (const Case& c :
+         {Case{DrawMesh | DrawSurface | DrawControlPoints, GL_LINE}, Case{DrawSurface, GL_FILL},
+          Case{DrawControlNet, GL_LINE}, Case{DrawSurface | DrawControlNet, GL_LINE}}) {
+        TBezierPatch patch;
+        drawn(patch, c.flags);
+        glrec::State start;
+        start.lighting = true;
+        start.depthTest = false;
+        start.polygonMode = GL_POINT;
+        const glrec::State s = glrec::finalState(start);
+        EXPECT_FALSE(s.lighting) << c.flags;
+        EXPECT_TRUE(s.depthTest) << c.flags;
+        EXPECT_EQ(s.polygonMode, c.polygonMode) << c.flags;
+    }
+
+    // Points and highlight leave the polygon mode alone.
+    TBezierPatch patch;
+    drawn(patch, DrawControlPoints | DrawHighlight);
+    glrec::State start;
+    start.polygonMode = GL_POINT;
+    EXPECT_EQ(glrec::finalState(start).polygonMode, GLenum(GL_POINT));
+}
+
+TEST(BezierPatchDrawTest, SurfaceIsLitOnlyWhileItIsDrawn) {
+    TBezierPatch patch;
+    drawn(patch, DrawSurface);
+    const auto& calls = glrec::calls();
+    std::size_t begin = 0;
+    while (calls[begin].name != "glBegin")
+        ++begin;
+    bool lit = false;
+    for (std::size_t i = 2; i < begin; ++i)
+        lit |= calls[i].name == "glEnable" && GLenum(calls[i].args[0]) == GL_LIGHTING;
+    EXPECT_TRUE(lit);
+    EXPECT_EQ(calls.back().name, "glDisable");
+    EXPECT_EQ(GLenum(calls.back().args[0]), GLenum(GL_LIGHTING));
+    for (const auto& c : calls)
+        EXPECT_NE(c.name, "glColor3f"); // the lit colour comes from the materials
+}
+
+TEST(BezierPatchDrawTest, DrawSamplesAStalePatchAgain) {
+    TBezierPatch patch;
+    patch.setSamples(3);
+    drawn(patch, DrawMesh);
+    patch.setControlPoint(TIndex(true, 4), {0.5, 0.5, 1, 1});
+    EXPECT_FALSE(patch.isEvaluated());
+    const auto prims = drawn(patch, DrawMesh);
+    EXPECT_TRUE(patch.isEvaluated());
+    // The middle sample moved up with its control point.
+    expectAt(prims[1].vertices[1], 0.5, 0.5, 0.25);
+}
+
+} // namespace

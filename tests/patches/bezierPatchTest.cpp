@@ -1,0 +1,361 @@
+#include "bezierPatch.h"
+#include "testSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+const TPoint4 defaultNet[] = {{0, 0, 0, 1},   {0.5, 0, 0, 1},   {1, 0, 0, 1},
+                              {0, 0.5, 0, 1}, {0.5, 0.5, 0, 1}, {1, 0.5, 0, 1},
+                              {0, 1, 0, 1},   {0.5, 1, 0, 1},   {1, 1, 0, 1}};
+
+void expectDefaultNet(const TBezierPatch& patch) {
+    for (unsigned i = 0; i < 9; ++i)
+        expectPoint(patch.controlPoint(TIndex(true, i)), defaultNet[i]);
+    EXPECT_THROW(patch.controlPoint(TIndex(true, 9)), std::out_of_range);
+}
+
+TEST(BezierPatchTest, StartsBiquadraticOverTheUnitSquare) {
+    const TBezierPatch patch;
+    EXPECT_EQ(patch.degree(0), 2);
+    EXPECT_EQ(patch.degree(1), 2);
+    EXPECT_TRUE(patch.isSmooth());
+    EXPECT_FALSE(patch.isEvaluated());
+    EXPECT_EQ(patch.samples(), 20);
+    EXPECT_EQ(patch.samplePoints().size(), 400u);
+    EXPECT_EQ(patch.sampleNormals().size(), 400u);
+    expectDefaultNet(patch);
+}
+
+TEST(BezierPatchTest, HasNoKnots) {
+    TBezierPatch patch;
+    patch.setKnot(0, 1, 5.0);
+    EXPECT_EQ(patch.knot(0, 1), 0.0);
+    EXPECT_EQ(patch.knotCount(0), 0);
+    EXPECT_EQ(patch.knotCount(1), 0);
+}
+
+struct EvaluationCase {
+    const char* what;
+    TPoint4 middle; // control point 4 of the default net
+    double u, v;
+    TPoint4 point, du, dv;
+};
+
+void PrintTo(const EvaluationCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class BezierEvaluationTest : public ::testing::TestWithParam<EvaluationCase> {};
+
+TEST_P(BezierEvaluationTest, GivesThePointAndItsExactDerivatives) {
+    const EvaluationCase& c = GetParam();
+    TBezierPatch patch;
+    patch.setControlPoint(TIndex(true, 4), c.middle);
+    TPoint4 du{}, dv{};
+    expectPoint(patch.evaluate(c.u, c.v, du, dv), c.point);
+    expectPoint(du, c.du);
+    expectPoint(dv, c.dv);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nets, BezierEvaluationTest,
+    ::testing::Values(
+        EvaluationCase{
+            "plain", {0.5, 0.5, 0, 1}, 0.3, 0.7, {0.3, 0.7, 0, 1}, {1, 0, 0, 0}, {0, 1, 0, 0}},
+        // Weight 2 at the same position: the point stays, the parameter speed drops.
+        EvaluationCase{"weighted",
+                       {1, 1, 0, 2},
+                       0.5,
+                       0.5,
+                       {5.0 / 8, 5.0 / 8, 0, 5.0 / 4},
+                       {0.8, 0, 0, 0},
+                       {0, 0.8, 0, 0}},
+        EvaluationCase{"lifted",
+                       {0.5, 0.5, 1, 1},
+                       0.25,
+                       0.5,
+                       {0.25, 0.5, 3.0 / 16, 1},
+                       {1, 0, 0.5, 0},
+                       {0, 1, 0, 0}},
+        EvaluationCase{"extrapolated",
+                       {0.5, 0.5, 0, 1},
+                       1.5,
+                       -0.5,
+                       {1.5, -0.5, 0, 1},
+                       {1, 0, 0, 0},
+                       {0, 1, 0, 0}}));
+
+TEST(BezierPatchTest, WeightedDerivativesMatchDifferencesOfPositions) {
+    // A lifted, weighted net that is not symmetric: compare with central differences of
+    // the divided point.
+    TBezierPatch patch;
+    patch.setDegree(0, 3);
+    patch.setControlPoint(TIndex(true, 5), {0.9, 1.5, 1.2, 3});
+    patch.setControlPoint(TIndex(true, 10), {1.0, 2.0, -0.5, 0.5});
+    auto position = [&](double u, double v) {
+        TPoint4 du{}, dv{};
+        return divideByWeight(patch.evaluate(u, v, du, dv));
+    };
+    const double u = 0.37, v = 0.61, h = 1e-6;
+    TPoint4 du{}, dv{};
+    patch.evaluate(u, v, du, dv);
+    const TPoint4 numericU = (1 / (2 * h)) * (position(u + h, v) - position(u - h, v));
+    const TPoint4 numericV = (1 / (2 * h)) * (position(u, v + h) - position(u, v - h));
+    expectPoint(du, numericU, 1e-6);
+    expectPoint(dv, numericV, 1e-6);
+}
+
+TEST(BezierPatchTest, EvaluatesBilinearAndMixedDegrees) {
+    TBezierPatch patch;
+    patch.setDegree(0, 1);
+    patch.setDegree(1, 1);
+    patch.setControlPoint(TIndex(true, 3), {1, 1, 1, 1});
+    TPoint4 du{}, dv{};
+    // z = u·v
+    expectPoint(patch.evaluate(0.5, 0.25, du, dv), {0.5, 0.25, 0.125, 1});
+    expectPoint(du, {1, 0, 0.25, 0});
+    expectPoint(dv, {0, 1, 0.5, 0});
+
+    patch.setDegree(1, 4);
+    expectPoint(patch.evaluate(0.2, 0.9, du, dv), {0.2, 0.9, 0, 1});
+    expectPoint(du, {1, 0, 0, 0});
+    expectPoint(dv, {0, 1, 0, 0});
+}
+
+TEST(BezierPatchTest, EvaluateLeavesTheNetAlone) {
+    TBezierPatch patch;
+    TPoint4 du{}, dv{};
+    patch.evaluate(0.3, 0.6, du, dv);
+    expectDefaultNet(patch);
+}
+
+TEST(BezierPatchTest, SetDegreeResetsToTheDefaultNetOfTheNewDegree) {
+    TBezierPatch patch;
+    patch.setDegree(0, 3);
+    EXPECT_EQ(patch.degree(0), 3);
+    EXPECT_EQ(patch.degree(1), 2);
+    for (unsigned index = 0; index < 12; ++index) {
+        const unsigned i = index % 4, j = index / 4;
+        expectPoint(patch.controlPoint(TIndex(true, index)), {i / 3.0, j / 2.0, 0, 1});
+    }
+    expectPoint(patch.controlPoint(TIndex(true, 5)), {1.0 / 3, 0.5, 0, 1});
+    EXPECT_THROW(patch.controlPoint(TIndex(true, 12)), std::out_of_range);
+
+    // The same degree again still discards the edit.
+    patch.setControlPoint(TIndex(true, 5), {7, 7, 7, 7});
+    patch.setDegree(0, 3);
+    expectPoint(patch.controlPoint(TIndex(true, 5)), {1.0 / 3, 0.5, 0, 1});
+
+    // Back down: the surplus points go.
+    patch.setDegree(0, 2);
+    expectDefaultNet(patch);
+}
+
+TEST(BezierPatchTest, DegreeZeroChangesNothing) {
+    for (const int dir : {0, 1, 7}) {
+        TBezierPatch patch;
+        patch.setControlPoint(TIndex(true, 4), {1, 2, 3, 1});
+        patch.evaluateAll();
+        patch.setDegree(dir, 0);
+        EXPECT_EQ(patch.degree(0), 2);
+        EXPECT_EQ(patch.degree(1), 2);
+        EXPECT_TRUE(patch.isEvaluated()) << dir;
+        expectPoint(patch.controlPoint(TIndex(true, 4)), {1, 2, 3, 1});
+    }
+}
+
+TEST(BezierPatchTest, NegativeDegreeIsRefusedLikeZero) {
+    TBezierPatch patch;
+    patch.setDegree(1, -2);
+    EXPECT_EQ(patch.degree(1), 2);
+    expectDefaultNet(patch);
+}
+
+TEST(BezierPatchTest, ClearPutsTheDefaultNetBackAndKeepsTheDegrees) {
+    TBezierPatch patch;
+    patch.setDegree(1, 3);
+    patch.setControlPoint(TIndex(true, 0), {4, 4, 4, 2});
+    patch.evaluateAll();
+    patch.clear();
+    EXPECT_FALSE(patch.isEvaluated());
+    EXPECT_EQ(patch.degree(1), 3);
+    expectPoint(patch.controlPoint(TIndex(true, 0)), {0, 0, 0, 1});
+    expectPoint(patch.controlPoint(TIndex(true, 3)), {0, 1.0 / 3, 0, 1});
+}
+
+TEST(BezierPatchTest, ControlPointsAreStoredHomogeneous) {
+    TBezierPatch patch;
+    patch.setControlPoint(TIndex(true, 8), {2, 4, 6, 2});
+    expectPoint(patch.controlPoint(TIndex(true, 8)), {2, 4, 6, 2});
+}
+
+TEST(BezierPatchTest, InvalidIndicesAreRefused) {
+    TBezierPatch patch;
+    patch.evaluateAll();
+    try {
+        patch.controlPoint(TIndex(false, 0));
+        ADD_FAILURE() << "no exception";
+    } catch (const std::string& message) {
+        EXPECT_EQ(message, "Ivalid index");
+    }
+    try {
+        patch.setControlPoint(TIndex(false, 4), {9, 9, 9, 9});
+        ADD_FAILURE() << "no exception";
+    } catch (const std::string& message) {
+        EXPECT_EQ(message, "Ivalid index");
+    }
+    EXPECT_THROW(patch.controlPoint(TIndex(true, 9)), std::out_of_range);
+    EXPECT_THROW(patch.setControlPoint(TIndex(true, 9), {9, 9, 9, 9}), std::out_of_range);
+    // Nothing was stored, and the sampling is still current.
+    expectDefaultNet(patch);
+    EXPECT_TRUE(patch.isEvaluated());
+}
+
+TEST(BezierPatchDeathTest, OtherDirectionsFailTheAssertion) {
+    TBezierPatch patch;
+    EXPECT_DEATH(patch.degree(7), "bezierPatch");
+    EXPECT_DEATH(patch.setDegree(7, 1), "bezierPatch");
+    EXPECT_DEATH(patch.degree(-1), "bezierPatch");
+}
+
+TEST(BezierPatchTest, FindsControlPointsByArrayIndex) {
+    TBezierPatch patch;
+    patch.setControlPoint(TIndex(true, 7), {1, 2, 0, 2}); // drawn at (0.5, 1, 0)
+    const TPoint4 up{0, 0, 1, 0};
+    const TIndex found = patch.findControlPoint({0.51, 0.99, 5, 1}, up, 0.05);
+    EXPECT_TRUE(found.isValid());
+    EXPECT_EQ(found.index(), 7u);
+    EXPECT_EQ(patch.findControlPoint({0.25, 0.25, 5, 1}, up, 0.05), TIndex(false, 0));
+}
+
+TEST(BezierPatchTest, SamplesTheGridWithNormals) {
+    TBezierPatch patch;
+    patch.setSamples(5);
+    patch.evaluateAll();
+    ASSERT_TRUE(patch.isEvaluated());
+    const auto& points = patch.samplePoints();
+    const auto& normals = patch.sampleNormals();
+    ASSERT_EQ(points.size(), 25u);
+    for (int l = 0; l < 5; ++l)
+        for (int k = 0; k < 5; ++k) {
+            expectPoint(points[k + l * 5], {k / 4.0, l / 4.0, 0, 1});
+            expectPoint(normals[k + l * 5], {0, 0, 1, 0});
+        }
+}
+
+TEST(BezierPatchTest, StoresSamplesDividedAndNormalsUnnormalised) {
+    TBezierPatch patch;
+    patch.setSamples(3);
+    patch.setControlPoint(TIndex(true, 4), {1, 1, 0, 2});
+    // Stretch the patch to twice its size in x: the normal grows with the area.
+    for (unsigned i : {1u, 2u, 4u, 5u, 7u, 8u}) {
+        TPoint4 p = patch.controlPoint(TIndex(true, i));
+        p.x *= 2;
+        patch.setControlPoint(TIndex(true, i), p);
+    }
+    patch.evaluateAll();
+    expectPoint(patch.samplePoints()[4], {1, 0.5, 0, 1});
+    expectPoint(patch.sampleNormals()[4], {0, 0, 2 * 0.8 * 0.8, 0});
+}
+
+TEST(BezierPatchTest, SetSamplesResizesTheGridsAndClearsEvaluated) {
+    struct Case {
+        int count;
+        std::size_t entries;
+    };
+    for (const Case c : {Case{5, 25}, Case{1, 1}, Case{0, 0}, Case{30, 900}, Case{-3, 0}}) {
+        TBezierPatch patch;
+        patch.evaluateAll();
+        patch.setSamples(c.count);
+        EXPECT_FALSE(patch.isEvaluated()) << c.count;
+        EXPECT_EQ(patch.samplePoints().size(), c.entries) << c.count;
+        EXPECT_EQ(patch.sampleNormals().size(), c.entries) << c.count;
+    }
+}
+
+TEST(BezierPatchTest, SameSampleCountKeepsTheSampling) {
+    TBezierPatch patch;
+    patch.evaluateAll();
+    patch.setSamples(20);
+    EXPECT_TRUE(patch.isEvaluated());
+}
+
+TEST(BezierPatchTest, GrowingTheGridKeepsItsFirstEntries) {
+    TBezierPatch patch;
+    patch.setSamples(2);
+    patch.evaluateAll();
+    patch.setSamples(3);
+    const auto& points = patch.samplePoints();
+    ASSERT_EQ(points.size(), 9u);
+    expectPoint(points[3], {1, 1, 0, 1}); // stale until the next sampling
+    expectPoint(points[8], {0, 0, 0, 0});
+}
+
+TEST(BezierPatchTest, OneSampleSamplesNothing) {
+    TBezierPatch patch;
+    patch.setSamples(1);
+    patch.evaluateAll();
+    EXPECT_FALSE(patch.isEvaluated());
+    ASSERT_EQ(patch.samplePoints().size(), 1u);
+    expectPoint(patch.samplePoints()[0], {0, 0, 0, 0});
+}
+
+TEST(BezierPatchTest, SetDomainSamplesPartOfThePatch) {
+    TBezierPatch patch;
+    patch.setSamples(3);
+    patch.evaluateAll();
+    patch.setDomain(0, 0.5, 0, 1);
+    EXPECT_FALSE(patch.isEvaluated());
+    patch.evaluateAll();
+    const auto& points = patch.samplePoints();
+    for (int l = 0; l < 3; ++l)
+        for (int k = 0; k < 3; ++k)
+            expectPoint(points[k + l * 3], {k * 0.25, l * 0.5, 0, 1});
+}
+
+TEST(BezierPatchTest, MutatorsClearEvaluated) {
+    struct Case {
+        const char* what;
+        void (*change)(TBezierPatch&);
+    };
+    const Case cases[] = {
+        {"setControlPoint", [](TBezierPatch& p) { p.setControlPoint(TIndex(true, 0), {}); }},
+        {"setDegree", [](TBezierPatch& p) { p.setDegree(1, 2); }},
+        {"clear", [](TBezierPatch& p) { p.clear(); }},
+        {"resetNet", [](TBezierPatch& p) { p.resetNet(); }},
+        {"setDomain", [](TBezierPatch& p) { p.setDomain(0, 1, 0, 1); }},
+        {"setSamples", [](TBezierPatch& p) { p.setSamples(4); }},
+    };
+    for (const Case& c : cases) {
+        TBezierPatch patch;
+        patch.evaluateAll();
+        ASSERT_TRUE(patch.isEvaluated());
+        c.change(patch);
+        EXPECT_FALSE(patch.isEvaluated()) << c.what;
+    }
+}
+
+TEST(BezierPatchTest, SetSmoothDoesNotForceASampling) {
+    TBezierPatch patch;
+    patch.evaluateAll();
+    patch.setSmooth(false);
+    EXPECT_FALSE(patch.isSmooth());
+    EXPECT_TRUE(patch.isEvaluated());
+    patch.setSmooth(true);
+    EXPECT_TRUE(patch.isSmooth());
+    EXPECT_TRUE(patch.isEvaluated());
+}
+
+TEST(BezierPatchTest, CopiesAreIndependent) {
+    // The composite surfaces hold their Bézier parts by value.
+    TBezierPatch original;
+    TBezierPatch copy = original;
+    copy.setControlPoint(TIndex(true, 4), {0, 0, 5, 1});
+    expectDefaultNet(original);
+}
+
+} // namespace
