@@ -45,9 +45,35 @@ public:
                     const std::vector<double>& vWindow) const;
     void evaluateAll();
 
+    // Whether the sample grids match the current state, and the grids themselves: one
+    // point grid and one normal grid of N·N entries per non-empty span pair.
+    bool isEvaluated() const;
+    const std::vector<std::vector<TPoint4>>& pointGrids() const;
+    const std::vector<std::vector<TPoint4>>& normalGrids() const;
+
+    // Brings one knot vector to count + degree + 1 non-decreasing knots with no value
+    // more than degree + 1 times in a row.
+    static void normaliseKnotVector(std::vector<double>& knots, std::uint32_t degree,
+                                    std::uint32_t count);
+
 private:
+    struct TSpanPair;
+    struct THighlightSpans;
+
     void resetNet();
     void normaliseKnots();
+    TSpanPair spanPair(unsigned s, unsigned t) const;
+    void sampleSpanPair(unsigned s, unsigned t, int n);
+    void drawSurfaceGrids() const;
+    void drawMeshGrids() const;
+    bool findHighlightSpans(const TBarycentric& highlight, THighlightSpans& spans) const;
+    void drawHighlightElements(const TBarycentric& highlight, int flags) const;
+    void drawHighlightPoint(const THighlightSpans& spans, const TSpanPair& pair) const;
+    void drawIsolines(const THighlightSpans& spans, const TSpanPair& pair) const;
+    std::vector<TPoint4> uCurvePolygon(const THighlightSpans& spans, const TSpanPair& pair) const;
+    std::vector<TPoint4> vCurvePolygon(const THighlightSpans& spans, const TSpanPair& pair) const;
+    std::vector<TPoint4> uCurveStrip(unsigned s, const THighlightSpans& spans) const;
+    std::vector<TPoint4> vCurveStrip(unsigned t, const THighlightSpans& spans) const;
 
     std::uint32_t degreeU;
     std::uint32_t degreeV;

@@ -1,0 +1,456 @@
+#include "glRecorder.h"
+#include "nurbsPatch.h"
+#include "testSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+const double inf = std::numeric_limits<double>::infinity();
+const double nan = std::numeric_limits<double>::quiet_NaN();
+const int allFlags =
+    DrawMesh | DrawSurface | DrawControlPoints | DrawControlNet | DrawHighlight | DrawIsolines;
+const TIndex noSelection(false, 0);
+
+std::vector<glrec::Primitive> drawn(TNurbsPatch& patch, int flags, double u = 2.5, double v = 2.5,
+                                    const TIndex& selected = noSelection) {
+    glrec::reset();
+    patch.draw(selected, TBarycentric(u, v), flags);
+    return glrec::primitives();
+}
+
+bool hasColour(const glrec::Vertex& v, const TColour& c) {
+    return v.r == c.r && v.g == c.g && v.b == c.b;
+}
+
+// The primitives of one mode whose first vertex has the colour.
+std::vector<glrec::Primitive> coloured(const std::vector<glrec::Primitive>& all, GLenum mode,
+                                       const TColour& colour) {
+    std::vector<glrec::Primitive> result;
+    for (const glrec::Primitive& p : all)
+        if (p.mode == mode && !p.vertices.empty() && hasColour(p.vertices.front(), colour))
+            result.push_back(p);
+    return result;
+}
+
+TPoint4 at(const glrec::Vertex& v) {
+    return {v.x, v.y, v.z, 1};
+}
+
+double distance(const glrec::Vertex& v, const TPoint4& p) {
+    return std::sqrt(sqr(v.x - p.x) + sqr(v.y - p.y) + sqr(v.z - p.z));
+}
+
+// The flat default net widened to 4 columns: the u-domain [2, 4] has the spans [2, 3]
+// and [3, 4], and x = (u − 1.5) / 3 along it.
+TNurbsPatch twoSpanPatch() {
+    TNurbsPatch patch;
+    patch.setControlPointCount(0, 4);
+    return patch;
+}
+
+// Quadratic in u over 5 columns with the empty span [3, 3]: two grids.
+TNurbsPatch emptySpanPatch() {
+    TNurbsPatch patch;
+    patch.setControlPointCount(0, 5);
+    for (int i = 4; i < 8; ++i)
+        patch.setKnot(0, i, i - 1);
+    return patch;
+}
+
+const TPoint4 sphereCentre{0.5, 0.5, 0, 1};
+
+TNurbsPatch sphere(int samples) {
+    TNurbsPatch patch;
+    patch.setSamples(samples);
+    patch.loadSpherePreset(0.5, sphereCentre);
+    return patch;
+}
+
+double azimuth(const glrec::Vertex& v) {
+    return std::atan2(v.y - 0.5, v.x - 0.5);
+}
+
+TEST(NurbsDrawTest, FlagsZeroOnlySetsTheStateAndSamples) {
+    TNurbsPatch patch;
+    drawn(patch, 0);
+    EXPECT_EQ(glrec::names(), (std::vector<std::string>{"glDisable", "glEnable"}));
+    EXPECT_EQ(GLenum(glrec::calls()[0].args[0]), GLenum(GL_LIGHTING));
+    EXPECT_EQ(GLenum(glrec::calls()[1].args[0]), GLenum(GL_DEPTH_TEST));
+    EXPECT_TRUE(patch.isEvaluated());
+}
+
+TEST(NurbsDrawTest, ElementsInOrder) {
+    TNurbsPatch patch;
+    patch.setSamples(2);
+    const auto all = drawn(patch, allFlags, 2.5, 2.5, TIndex(true, 4));
+    struct Expected {
+        GLenum mode;
+        TColour colour;
+        std::size_t vertices;
+    };
+    const TColour unset{1, 1, 1};
+    std::vector<Expected> expected{{GL_TRIANGLES, unset, 6}};
+    for (int k = 0; k < 4; ++k)
+        expected.push_back({GL_LINE_STRIP, colours::mesh, 2});
+    for (int k = 0; k < 6; ++k)
+        expected.push_back({GL_LINE_STRIP, colours::controlNet, 3});
+    expected.push_back({GL_POINTS, colours::controlPoint, 9});
+    expected.push_back({GL_POINTS, colours::white, 1});
+    expected.push_back({GL_LINES, colours::red, 6});
+    expected.push_back({GL_LINE_STRIP, colours::yellow, 3});
+    expected.push_back({GL_LINE_STRIP, colours::magenta, 3});
+    expected.push_back({GL_LINE_STRIP, colours::yellow, 2});
+    expected.push_back({GL_LINE_STRIP, colours::magenta, 2});
+    ASSERT_EQ(all.size(), expected.size());
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        EXPECT_EQ(all[k].mode, expected[k].mode) << k;
+        ASSERT_EQ(all[k].vertices.size(), expected[k].vertices) << k;
+        EXPECT_TRUE(hasColour(all[k].vertices.front(), expected[k].colour)) << k;
+    }
+    const auto& lines = all[13].vertices;
+    EXPECT_TRUE(hasColour(lines[2], colours::green));
+    EXPECT_TRUE(hasColour(lines[4], colours::blue));
+}
+
+TEST(NurbsDrawTest, SurfaceAndMeshCoverEveryNonEmptySpanPair) {
+    TNurbsPatch patch = emptySpanPatch();
+    patch.setSamples(3);
+    const auto all = drawn(patch, DrawSurface | DrawMesh);
+    ASSERT_EQ(patch.pointGrids().size(), 2u);
+
+    const auto triangles = glrec::primitives(GL_TRIANGLES);
+    ASSERT_EQ(triangles.size(), 1u);
+    // Two grids of 2 × 2 cells, two triangles per cell.
+    ASSERT_EQ(triangles[0].vertices.size(), 2u * 4 * 2 * 3);
+    const auto& grid1 = patch.pointGrids()[1];
+    const auto& normals1 = patch.normalGrids()[1];
+    const std::size_t first = 4 * 2 * 3; // first vertex of the second grid
+    const std::size_t order[6] = {0, 1, 3, 3, 1, 4};
+    for (std::size_t k = 0; k < 6; ++k) {
+        const glrec::Vertex& v = triangles[0].vertices[first + k];
+        expectPoint(at(v), grid1[order[k]]);
+        expectPoint({v.nx, v.ny, v.nz, 0}, normals1[order[k]]);
+    }
+
+    const auto mesh = coloured(all, GL_LINE_STRIP, colours::mesh);
+    ASSERT_EQ(mesh.size(), 2u * 6);
+    // Per grid: the rows of constant v first, then the columns of constant u.
+    expectPoint(at(mesh[6].vertices[2]), grid1[2]);
+    expectPoint(at(mesh[6 + 3].vertices[2]), grid1[6]);
+}
+
+TEST(NurbsDrawTest, FlatShadingSendsOneNormalPerTriangle) {
+    TNurbsPatch patch;
+    patch.setSamples(3);
+    patch.setSmooth(false);
+    drawn(patch, DrawSurface);
+    int normalsSent = 0;
+    for (const glrec::Call& c : glrec::calls())
+        normalsSent += c.name == "glNormal3d";
+    EXPECT_EQ(normalsSent, 2 * 4);
+    const auto triangles = glrec::primitives(GL_TRIANGLES);
+    ASSERT_EQ(triangles.size(), 1u);
+    for (const glrec::Vertex& v : triangles[0].vertices) {
+        EXPECT_NEAR(v.nx, 0, 1e-12);
+        EXPECT_NEAR(v.ny, 0, 1e-12);
+        EXPECT_GT(v.nz, 0);
+    }
+}
+
+TEST(NurbsDrawTest, HighlightSpanFollowsTheParameter) {
+    struct Case {
+        double u;
+        double pointX;      // where the white point lies
+        double polygonFrom; // the yellow polygon spans the highlight's u-span
+        double polygonTo;
+    };
+    const double end = 4 - 1e-7;
+    const Case cases[] = {
+        {4.0, (end - 1.5) / 3, 0.5, 5.0 / 6}, // backed off into the last span
+        {3.0, 0.5, 0.5, 5.0 / 6},             // an interior knot: the span to its right
+        {3.0 - 1e-9, (1.5 - 1e-9) / 3, 1.0 / 6, 0.5},
+        {2.0, 1.0 / 6, 1.0 / 6, 0.5},
+    };
+    for (const Case& c : cases) {
+        TNurbsPatch patch = twoSpanPatch();
+        patch.setSamples(3);
+        const auto all = drawn(patch, DrawHighlight | DrawIsolines, c.u, 2.5);
+        const auto white = coloured(all, GL_POINTS, colours::white);
+        ASSERT_EQ(white.size(), 1u) << c.u;
+        EXPECT_NEAR(white[0].vertices[0].x, c.pointX, 1e-13) << c.u;
+        EXPECT_NEAR(white[0].vertices[0].y, 0.5, 1e-13);
+
+        // du on a span of length 1 is ∂S/∂u = (1/3, 0, 0).
+        const auto lines = glrec::primitives(GL_LINES);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NEAR(lines[0].vertices[1].x - lines[0].vertices[0].x, 1.0 / 3, 1e-12);
+
+        const auto yellow = coloured(all, GL_LINE_STRIP, colours::yellow);
+        ASSERT_EQ(yellow.size(), 3u); // the polygon and one strip per u-span
+        EXPECT_NEAR(yellow[0].vertices.front().x, c.polygonFrom, 1e-12) << c.u;
+        EXPECT_NEAR(yellow[0].vertices.back().x, c.polygonTo, 1e-12) << c.u;
+    }
+    // Exactly at the end the point is drawn short of it.
+    TNurbsPatch patch = twoSpanPatch();
+    const auto white = coloured(drawn(patch, DrawHighlight, 4.0, 3.0), GL_POINTS, colours::white);
+    ASSERT_EQ(white.size(), 1u);
+    EXPECT_LT(white[0].vertices[0].x, 5.0 / 6);
+    EXPECT_LT(white[0].vertices[0].y, 0.75);
+}
+
+TEST(NurbsDrawTest, HighlightOutsideTheDomainDrawsNothing) {
+    struct Case {
+        double u, v;
+    };
+    const Case cases[] = {{0.5, 0.5}, {2.5, 3.5}, {2.5, 1.9},       {1.9, 2.5},
+                          {nan, 2.5}, {2.5, nan}, {3 + 1e-12, 2.5}, {inf, 2.5}};
+    for (const Case& c : cases) {
+        TNurbsPatch patch;
+        EXPECT_TRUE(drawn(patch, DrawHighlight | DrawIsolines, c.u, c.v).empty())
+            << c.u << " " << c.v;
+    }
+}
+
+TEST(NurbsDrawTest, NoHighlightWhenADirectionHasNoMoreControlPointsThanItsDegree) {
+    struct Case {
+        int dir, degree;
+        unsigned count;
+        double u, v;
+    };
+    const Case cases[] = {
+        {0, 3, 3, 3.0, 2.5},                      // u-domain [3, 3]
+        {1, 3, 3, 2.5, 3.0}, {0, 4, 3, 4.0, 2.5}, // u-domain [4, 3]
+        {0, 2, 2, 2.0, 2.5},                      // two control points of degree 2
+        {0, 2, 1, 1.0, 2.5}, {1, 2, 0, 2.5, 0.0},
+    };
+    for (const Case& c : cases) {
+        TNurbsPatch patch;
+        patch.setSamples(3);
+        patch.setDegree(c.dir, c.degree);
+        patch.setControlPointCount(c.dir, c.count);
+        std::vector<glrec::Primitive> all;
+        ASSERT_NO_THROW(all = drawn(patch, allFlags, c.u, c.v)) << c.dir << " " << c.count;
+        EXPECT_TRUE(coloured(all, GL_POINTS, colours::white).empty());
+        EXPECT_TRUE(glrec::primitives(GL_LINES).empty());
+        EXPECT_TRUE(coloured(all, GL_LINE_STRIP, colours::yellow).empty());
+        EXPECT_TRUE(coloured(all, GL_LINE_STRIP, colours::magenta).empty());
+        // The rest as usual: the net and its points, and an empty surface.
+        const unsigned countU = patch.controlPointCount(0), countV = patch.controlPointCount(1);
+        const auto points = glrec::primitives(GL_POINTS);
+        ASSERT_EQ(points.size(), 1u);
+        EXPECT_EQ(points[0].vertices.size(), countU * countV);
+        ASSERT_EQ(glrec::primitives(GL_TRIANGLES).size(), 1u);
+        EXPECT_TRUE(glrec::primitives(GL_TRIANGLES)[0].vertices.empty());
+        EXPECT_EQ(glrec::primitives(GL_LINE_STRIP).size(), countU + countV);
+    }
+}
+
+TEST(NurbsDrawTest, SphereIsoCurves) {
+    TNurbsPatch patch = sphere(5);
+    const auto all = drawn(patch, DrawIsolines, 2.0, 2.5);
+    EXPECT_TRUE(glrec::primitives(GL_POINTS).empty());
+    EXPECT_TRUE(glrec::primitives(GL_LINES).empty());
+
+    const auto strips = glrec::primitives(GL_LINE_STRIP);
+    ASSERT_EQ(strips.size(), 2u + 2 + 4);
+    const auto yellow = coloured(all, GL_LINE_STRIP, colours::yellow);
+    const auto magenta = coloured(all, GL_LINE_STRIP, colours::magenta);
+    ASSERT_EQ(yellow.size(), 3u);
+    ASSERT_EQ(magenta.size(), 5u);
+    // The polygons first, then the curves.
+    EXPECT_EQ(strips[0].vertices.size(), 3u);
+    EXPECT_TRUE(hasColour(strips[0].vertices[0], colours::yellow));
+    EXPECT_EQ(strips[1].vertices.size(), 3u);
+    EXPECT_TRUE(hasColour(strips[1].vertices[0], colours::magenta));
+
+    // A rational Bézier polygon: its ends on the sphere, its middle point outside.
+    for (const auto* polygon : {&yellow[0], &magenta[0]}) {
+        EXPECT_NEAR(distance(polygon->vertices[0], sphereCentre), 0.5, 1e-12);
+        EXPECT_GT(distance(polygon->vertices[1], sphereCentre), 0.5 + 1e-3);
+        EXPECT_NEAR(distance(polygon->vertices[2], sphereCentre), 0.5, 1e-12);
+    }
+
+    for (std::size_t k = 1; k < yellow.size(); ++k)
+        ASSERT_EQ(yellow[k].vertices.size(), 5u);
+    for (std::size_t k = 1; k < magenta.size(); ++k)
+        ASSERT_EQ(magenta[k].vertices.size(), 5u);
+    // The curves, after the two polygons, lie on the sphere.
+    for (std::size_t k = 2; k < strips.size(); ++k)
+        for (const glrec::Vertex& v : strips[k].vertices)
+            EXPECT_NEAR(distance(v, sphereCentre), 0.5, 1e-12) << k;
+
+    // The u-curve: from the north pole to just above the equator, then from the equator
+    // to just short of the south pole.
+    EXPECT_NEAR(yellow[1].vertices.front().z, 0.5, 1e-12);
+    EXPECT_GT(yellow[1].vertices.back().z, 0.0);
+    EXPECT_LT(yellow[1].vertices.back().z, 1e-3);
+    EXPECT_NEAR(yellow[2].vertices.front().z, 0.0, 1e-12);
+    EXPECT_GT(yellow[2].vertices.back().z, -0.5);
+    // The v-curve: four quarters starting at 0°, 90°, 180° and 270°, each ending a little
+    // short of the next.
+    const double pi = std::acos(-1.0);
+    for (int k = 0; k < 4; ++k) {
+        const glrec::Primitive& quarter = magenta[std::size_t(k) + 1];
+        const double start = azimuth(quarter.vertices.front());
+        EXPECT_NEAR(std::remainder(start - k * pi / 2, 2 * pi), 0.0, 1e-12) << k;
+        const double gap =
+            std::remainder((k + 1) * pi / 2 - azimuth(quarter.vertices.back()), 2 * pi);
+        EXPECT_GT(gap, 0.0) << k;
+        EXPECT_LT(gap, 1e-3) << k;
+    }
+}
+
+TEST(NurbsDrawTest, HighlightAtARepeatedKnotUsesTheSpanAfterItsLastCopy) {
+    TNurbsPatch patch = sphere(5);
+    const auto all = drawn(patch, DrawHighlight | DrawIsolines, 3.0, 2.5);
+    const auto white = coloured(all, GL_POINTS, colours::white);
+    ASSERT_EQ(white.size(), 1u);
+    EXPECT_NEAR(white[0].vertices[0].z, 0.0, 1e-12); // the equator
+    // The yellow polygon is the one of the u-span [3, 4]: equator to south pole.
+    const auto polygon = coloured(all, GL_LINE_STRIP, colours::yellow)[0];
+    EXPECT_NEAR(polygon.vertices.front().z, 0.0, 1e-12);
+    expectPoint(at(polygon.vertices.back()), {0.5, 0.5, -0.5, 1}, 1e-12);
+}
+
+TEST(NurbsDrawTest, OneSampleDrawsNoSurfaceNoMeshAndNoCurves) {
+    TNurbsPatch patch;
+    patch.setSamples(1);
+    const auto all = drawn(patch, allFlags);
+    EXPECT_FALSE(patch.isEvaluated());
+    EXPECT_TRUE(glrec::primitives(GL_TRIANGLES).empty());
+    EXPECT_TRUE(coloured(all, GL_LINE_STRIP, colours::mesh).empty());
+    EXPECT_EQ(coloured(all, GL_LINE_STRIP, colours::controlNet).size(), 6u);
+    EXPECT_EQ(glrec::primitives(GL_POINTS).size(), 2u);
+    EXPECT_EQ(coloured(all, GL_POINTS, colours::white).size(), 1u);
+    EXPECT_EQ(glrec::primitives(GL_LINES).size(), 1u);
+    // The polygons only.
+    const auto yellow = coloured(all, GL_LINE_STRIP, colours::yellow);
+    const auto magenta = coloured(all, GL_LINE_STRIP, colours::magenta);
+    ASSERT_EQ(yellow.size(), 1u);
+    ASSERT_EQ(magenta.size(), 1u);
+    EXPECT_EQ(yellow[0].vertices.size(), 3u);
+}
+
+TEST(NurbsDrawTest, ControlPointsAreDrawnDividedOrRaw) {
+    TNurbsPatch patch;
+    patch.setControlPoint(TIndex(true, 4), {1, 2, 3, 0});
+    patch.setControlPoint(TIndex(true, 0), {2, 4, 6, 2});
+    const auto all = drawn(patch, DrawControlNet | DrawControlPoints);
+    const auto points = glrec::primitives(GL_POINTS);
+    ASSERT_EQ(points.size(), 1u);
+    expectPoint(at(points[0].vertices[4]), {1, 2, 3, 1});
+    expectPoint(at(points[0].vertices[0]), {1, 2, 3, 1});
+    const auto net = coloured(all, GL_LINE_STRIP, colours::controlNet);
+    ASSERT_EQ(net.size(), 6u);
+    expectPoint(at(net[1].vertices[1]), {1, 2, 3, 1}); // row 1, column 1
+    expectPoint(at(net[4].vertices[1]), {1, 2, 3, 1}); // column 1, row 1
+    expectPoint(at(net[0].vertices[0]), {1, 2, 3, 1});
+}
+
+TEST(NurbsDrawTest, SelectedPointIsBrighter) {
+    struct Case {
+        TIndex selected;
+        int bright; // -1: none
+    };
+    const Case cases[] = {
+        {TIndex(true, 4), 4}, {TIndex(true, 0), 0}, {TIndex(false, 4), -1}, {TIndex(true, 99), -1}};
+    for (const Case& c : cases) {
+        TNurbsPatch patch;
+        drawn(patch, DrawControlPoints, 2.5, 2.5, c.selected);
+        const auto points = glrec::primitives(GL_POINTS);
+        ASSERT_EQ(points.size(), 1u);
+        ASSERT_EQ(points[0].vertices.size(), 9u);
+        for (int k = 0; k < 9; ++k)
+            EXPECT_TRUE(hasColour(points[0].vertices[std::size_t(k)],
+                                  k == c.bright ? colours::selectedPoint : colours::controlPoint))
+                << c.selected.index() << " " << k;
+    }
+}
+
+TEST(NurbsDrawTest, StateLeftBehind) {
+    glrec::State start;
+    start.lighting = true;
+    start.depthTest = false;
+    start.polygonMode = GL_POINT;
+    start.r = start.g = start.b = 0.1f;
+    struct Case {
+        int flags;
+        int samples;
+        GLenum mode;
+        TColour colour;
+    };
+    const TColour untouched{0.1f, 0.1f, 0.1f};
+    const Case cases[] = {
+        {DrawMesh, 3, GL_LINE, colours::mesh},
+        {DrawSurface, 3, GL_FILL, untouched},
+        {DrawSurface, 1, GL_POINT, untouched},
+        {DrawControlNet, 3, GL_LINE, colours::controlNet},
+        {DrawControlPoints, 3, GL_POINT, colours::controlPoint},
+        {DrawSurface | DrawControlPoints, 3, GL_FILL, colours::controlPoint},
+        {DrawSurface | DrawMesh, 3, GL_LINE, colours::mesh},
+        {DrawHighlight, 3, GL_POINT, colours::blue},
+        {allFlags, 3, GL_LINE, colours::magenta},
+        {0, 3, GL_POINT, untouched},
+    };
+    for (const Case& c : cases) {
+        TNurbsPatch patch;
+        patch.setSamples(c.samples);
+        drawn(patch, c.flags);
+        const glrec::State s = glrec::finalState(start);
+        EXPECT_FALSE(s.lighting) << c.flags;
+        EXPECT_TRUE(s.depthTest) << c.flags;
+        EXPECT_EQ(s.polygonMode, c.mode) << c.flags << " " << c.samples;
+        EXPECT_TRUE(s.r == c.colour.r && s.g == c.colour.g && s.b == c.colour.b) << c.flags;
+    }
+}
+
+TEST(NurbsDrawTest, NonFiniteAndHugeKnotsDrawWithoutFailing) {
+    struct Edit {
+        int dir, i;
+        double value;
+    };
+    struct Case {
+        std::vector<Edit> edits;
+        double u, v;
+    };
+    const Case cases[] = {
+        {{{0, 2, inf}}, inf, 2.5},
+        {{{0, 2, nan}}, 2.5, 2.5},
+        {{{0, 3, nan}}, 2.5, 2.5},
+        {{{1, 3, inf}}, 2.5, inf},
+        {{{1, 3, inf}}, 2.5, 1e300},
+        // The back-off at a huge domain end is lost in rounding: v* stays on the end knot.
+        {{{1, 3, 1e300}}, 2.5, 1e300},
+        {{{0, 3, 1e300}, {1, 3, 1e300}}, 1e300, 1e300},
+        {{{0, 0, -inf}}, 2.5, 2.5},
+        {{{0, 1, 3}, {0, 2, 3}, {0, 3, 3}}, 3.0, 2.5},
+    };
+    for (const Case& c : cases) {
+        TNurbsPatch patch;
+        patch.setSamples(3);
+        for (const Edit& e : c.edits)
+            patch.setKnot(e.dir, e.i, e.value);
+        EXPECT_NO_THROW(drawn(patch, allFlags, c.u, c.v)) << c.u << " " << c.v;
+    }
+}
+
+TEST(NurbsDrawTest, SingleValueDomainShowsNoHighlight) {
+    // Three equal knots leave the domain [3, 3] with three control points of degree 2:
+    // the highlight would sit in an empty span.
+    TNurbsPatch patch;
+    patch.setKnot(0, 1, 3);
+    patch.setKnot(0, 2, 3);
+    patch.setKnot(0, 3, 3);
+    ASSERT_EQ(patch.domainStart(0), 3.0);
+    ASSERT_EQ(patch.domainEnd(0), 3.0);
+    const auto all = drawn(patch, DrawHighlight | DrawIsolines, 3.0, 2.5);
+    EXPECT_TRUE(all.empty());
+}
+
+} // namespace
