@@ -6,7 +6,9 @@
 #include <vector>
 
 // The triangular rational Bézier patch of degree n, evaluated in barycentric
-// coordinates (u, v, 1 - u - v). The net and the samples are stored row after row.
+// coordinates (u, v, 1 - u - v). The net and the samples are stored row after row:
+// control point (k, j), the coefficient of u^(n-k-j) v^k w^j, is element netIndex(k, j, n);
+// sample (a, p), at u = p/(N-1) and w = a/(N-1), is element sampleIndex(a, p, N).
 class TBezierTriangle : public TPatch {
 public:
     TBezierTriangle();
@@ -33,6 +35,16 @@ public:
     // The polar form at n barycentric arguments.
     TPoint4 blossom(const std::vector<TBarycentric>& args) const;
     void evaluateAll();
+
+    // The stored samples and whether they match the net, the degree and the sample count.
+    bool isEvaluated() const;
+    const std::vector<TPoint4>& samplePoints() const;
+    const std::vector<TPoint4>& sampleNormals() const;
+
+    // Row j of the net holds columns k = 0 … n - j; row a of the samples holds positions
+    // p = 0 … N - 1 - a.
+    static int netIndex(int k, int j, int n);
+    static int sampleIndex(int a, int p, int sampleCount);
 
 private:
     int degreeN;

@@ -1,0 +1,398 @@
+#include "bezierTriangle.h"
+#include "testSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+const double halfSqrt3 = std::sqrt(3.0) / 2;
+
+TIndex at(int i) {
+    return TIndex(true, static_cast<unsigned>(i));
+}
+
+int netSize(int n) {
+    return (n + 1) * (n + 2) / 2;
+}
+
+double factorial(int n) {
+    return n <= 1 ? 1.0 : n * factorial(n - 1);
+}
+
+// The Bernstein polynomial whose coefficient is control point (k, j).
+double bernstein(int n, int k, int j, double u, double v, double w) {
+    const int i = n - k - j;
+    return factorial(n) / (factorial(i) * factorial(k) * factorial(j)) * std::pow(u, i) *
+           std::pow(v, k) * std::pow(w, j);
+}
+
+// A curved, rational net: heights and weights differ from point to point.
+void makeRational(TBezierTriangle& triangle) {
+    const int count = netSize(triangle.degree(0));
+    for (int i = 0; i < count; ++i) {
+        const double weight = 0.5 + 0.25 * (i % 3);
+        const TPoint4 p = triangle.controlPoint(at(i));
+        triangle.setControlPoint(at(i),
+                                 {weight * p.x, weight * p.y, weight * (0.3 * i - 0.7), weight});
+    }
+}
+
+TPoint4 evaluated(const TBezierTriangle& triangle, double u, double v) {
+    TPoint4 d1{}, d2{}, d3{};
+    return triangle.evaluate(u, v, d1, d2, d3);
+}
+
+// The flat equilateral triangle that the default net describes.
+TPoint4 flatPoint(double u, double v) {
+    const double w = (1 - u) - v;
+    return {v + w / 2, w * halfSqrt3, 0, 1};
+}
+
+TEST(BezierTriangleTest, NewTriangle) {
+    const TBezierTriangle triangle;
+    EXPECT_EQ(triangle.degree(0), 2);
+    EXPECT_EQ(triangle.samples(), 20);
+    EXPECT_FALSE(triangle.isEvaluated());
+    EXPECT_TRUE(triangle.isSmooth());
+    const TPoint4 expected[] = {{0, 0, 0, 1},
+                                {0.5, 0, 0, 1},
+                                {1, 0, 0, 1},
+                                {0.25, halfSqrt3 / 2, 0, 1},
+                                {0.75, halfSqrt3 / 2, 0, 1},
+                                {0.5, halfSqrt3, 0, 1}};
+    for (int i = 0; i < 6; ++i)
+        expectPoint(triangle.controlPoint(at(i)), expected[i]);
+    EXPECT_THROW(triangle.controlPoint(at(6)), std::out_of_range);
+    ASSERT_EQ(triangle.samplePoints().size(), 210u);
+    ASSERT_EQ(triangle.sampleNormals().size(), 210u);
+    for (std::size_t s = 0; s < 210; ++s) {
+        expectPoint(triangle.samplePoints()[s], {0, 0, 0, 0});
+        expectPoint(triangle.sampleNormals()[s], {0, 0, 0, 0});
+    }
+}
+
+TEST(BezierTriangleTest, NetIndicesRunRowAfterRow) {
+    for (int n = 1; n <= 6; ++n) {
+        int expected = 0;
+        for (int j = 0; j <= n; ++j)
+            for (int k = 0; k <= n - j; ++k) {
+                EXPECT_EQ(TBezierTriangle::netIndex(k, j, n), expected++) << n << " " << k << j;
+                if (j < n - k) {
+                    EXPECT_EQ(TBezierTriangle::netIndex(k, j + 1, n),
+                              TBezierTriangle::netIndex(k, j, n) + n - j + 1);
+                }
+            }
+        EXPECT_EQ(expected, netSize(n));
+        EXPECT_EQ(TBezierTriangle::netIndex(0, 1, n), n + 1);
+        EXPECT_EQ(TBezierTriangle::netIndex(0, n, n), netSize(n) - 1);
+    }
+}
+
+TEST(BezierTriangleTest, SampleIndicesRunRowAfterRow) {
+    for (int N : {2, 3, 5, 20}) {
+        int expected = 0;
+        for (int a = 0; a < N; ++a)
+            for (int p = 0; p < N - a; ++p)
+                EXPECT_EQ(TBezierTriangle::sampleIndex(a, p, N), expected++) << N << " " << a;
+        EXPECT_EQ(expected, N * (N + 1) / 2);
+    }
+}
+
+// Control point (k, j) is the coefficient of u^(n-k-j) v^k w^j: moving it alone moves
+// the surface by its Bernstein polynomial, and it reads back as it was written.
+TEST(BezierTriangleTest, ControlPointsSitWhereTheLayoutSays) {
+    const double u = 0.2, v = 0.3, w = 0.5;
+    const int n = 3;
+    TBezierTriangle triangle;
+    triangle.setDegree(0, n);
+    for (int j = 0; j <= n; ++j)
+        for (int k = 0; k <= n - j; ++k) {
+            const TIndex index = at(TBezierTriangle::netIndex(k, j, n));
+            const TPoint4 original = triangle.controlPoint(index);
+            const TPoint4 before = evaluated(triangle, u, v);
+            const TPoint4 moved = original + TPoint4{0, 0, 1, 0};
+            triangle.setControlPoint(index, moved);
+            expectPoint(triangle.controlPoint(index), moved);
+            const TPoint4 after = evaluated(triangle, u, v);
+            EXPECT_NEAR(after.z - before.z, bernstein(n, k, j, u, v, w), 1e-12) << k << j;
+            triangle.setControlPoint(index, original);
+        }
+}
+
+TEST(BezierTriangleTest, DefaultNetIsTheEquilateralTriangle) {
+    for (int n : {1, 2, 3, 7}) {
+        TBezierTriangle triangle;
+        triangle.setDegree(0, n);
+        ASSERT_THROW(triangle.controlPoint(at(netSize(n))), std::out_of_range);
+        for (int j = 0; j <= n; ++j)
+            for (int k = 0; k <= n - j; ++k)
+                expectPoint(triangle.controlPoint(at(TBezierTriangle::netIndex(k, j, n))),
+                            {double(k) / n + double(j) / n / 2, double(j) / n * halfSqrt3, 0, 1});
+    }
+}
+
+TEST(BezierTriangleTest, SetDegreeIgnoresTheDirectionAndResetsTheNet) {
+    TBezierTriangle triangle;
+    triangle.setDegree(1, 3);
+    EXPECT_EQ(triangle.degree(0), 3);
+    EXPECT_EQ(triangle.degree(1), 3);
+    expectPoint(triangle.controlPoint(at(9)), {0.5, halfSqrt3, 0, 1});
+    EXPECT_THROW(triangle.controlPoint(at(10)), std::out_of_range);
+
+    triangle.setDegree(0, 2);
+    triangle.setControlPoint(at(4), {7, 8, 9, 1});
+    triangle.setDegree(0, 2);
+    expectPoint(triangle.controlPoint(at(4)), {0.75, halfSqrt3 / 2, 0, 1});
+}
+
+TEST(BezierTriangleTest, DegreesBelowOneChangeNothing) {
+    for (int degree : {0, -1, -3}) {
+        TBezierTriangle triangle;
+        triangle.setControlPoint(at(4), {7, 8, 9, 1});
+        triangle.evaluateAll();
+        triangle.setDegree(0, degree);
+        EXPECT_EQ(triangle.degree(0), 2);
+        expectPoint(triangle.controlPoint(at(4)), {7, 8, 9, 1});
+        EXPECT_TRUE(triangle.isEvaluated()) << degree;
+    }
+}
+
+TEST(BezierTriangleTest, HasNoKnots) {
+    TBezierTriangle triangle;
+    triangle.evaluateAll();
+    EXPECT_EQ(triangle.knot(0, 5), 0.0);
+    EXPECT_EQ(triangle.knotCount(0), 0);
+    EXPECT_EQ(triangle.knotCount(1), 0);
+    triangle.setKnot(0, 1, 3.0);
+    EXPECT_TRUE(triangle.isEvaluated());
+}
+
+TEST(BezierTriangleTest, SmoothnessDoesNotForceSampling) {
+    TBezierTriangle triangle;
+    triangle.evaluateAll();
+    triangle.setSmooth(false);
+    EXPECT_FALSE(triangle.isSmooth());
+    EXPECT_TRUE(triangle.isEvaluated());
+}
+
+TEST(BezierTriangleTest, BadIndicesChangeNothing) {
+    TBezierTriangle triangle;
+    triangle.evaluateAll();
+    for (const TIndex& index : {TIndex(false, 0), TIndex(false, 99)}) {
+        try {
+            triangle.controlPoint(index);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::string& message) {
+            EXPECT_EQ(message, "Invalid index");
+        }
+        try {
+            triangle.setControlPoint(index, {1, 2, 3, 1});
+            ADD_FAILURE() << "no exception";
+        } catch (const std::string& message) {
+            EXPECT_EQ(message, "Invalid index");
+        }
+    }
+    EXPECT_THROW(triangle.controlPoint(at(6)), std::out_of_range);
+    EXPECT_THROW(triangle.setControlPoint(at(6), {1, 2, 3, 1}), std::out_of_range);
+    EXPECT_TRUE(triangle.isEvaluated());
+    expectPoint(triangle.controlPoint(at(0)), {0, 0, 0, 1});
+}
+
+TEST(BezierTriangleTest, SetControlPointStoresTheHomogeneousPoint) {
+    TBezierTriangle triangle;
+    triangle.evaluateAll();
+    triangle.setControlPoint(at(5), {2, 4, 6, 2});
+    expectPoint(triangle.controlPoint(at(5)), {2, 4, 6, 2});
+    EXPECT_FALSE(triangle.isEvaluated());
+}
+
+TEST(BezierTriangleTest, ClearRestoresTheDefaultNetOfTheDegree) {
+    TBezierTriangle triangle;
+    triangle.setDegree(0, 3);
+    triangle.setSmooth(false);
+    makeRational(triangle);
+    triangle.evaluateAll();
+    triangle.clear();
+    EXPECT_EQ(triangle.degree(0), 3);
+    EXPECT_FALSE(triangle.isSmooth());
+    EXPECT_FALSE(triangle.isEvaluated());
+    expectPoint(triangle.controlPoint(at(4)), {1.0 / 6, halfSqrt3 / 3, 0, 1});
+}
+
+TEST(BezierTriangleTest, EvaluatesTheDefaultNetLinearly) {
+    const double params[][2] = {{0.2, 0.3},         {1, 0},       {0, 1},   {0, 0},
+                                {1.0 / 3, 1.0 / 3}, {1.5, -0.25}, {-0.5, 2}};
+    for (int n : {1, 2, 4}) {
+        TBezierTriangle triangle;
+        triangle.setDegree(0, n);
+        for (const auto& param : params) {
+            TPoint4 d1{}, d2{}, d3{};
+            const TPoint4 s = triangle.evaluate(param[0], param[1], d1, d2, d3);
+            expectPoint(s, flatPoint(param[0], param[1]));
+            expectPoint(d1, {1, 0, 0, 0});
+            expectPoint(d2, {-0.5, halfSqrt3, 0, 0});
+            expectPoint(d3, {-0.5, -halfSqrt3, 0, 0});
+        }
+    }
+}
+
+TEST(BezierTriangleTest, CornersOfARationalNetAreItsCornerPoints) {
+    for (int n : {1, 2, 3, 5}) {
+        TBezierTriangle triangle;
+        triangle.setDegree(0, n);
+        makeRational(triangle);
+        expectPoint(evaluated(triangle, 1, 0), triangle.controlPoint(at(0)));
+        expectPoint(evaluated(triangle, 0, 1), triangle.controlPoint(at(n)));
+        expectPoint(evaluated(triangle, 0, 0), triangle.controlPoint(at(netSize(n) - 1)));
+    }
+}
+
+// d1 moves weight from u to v, d2 from v to w, d3 from w to u, on the homogeneous
+// polynomial: compare them with central differences.
+TEST(BezierTriangleTest, DerivativesOfARationalNet) {
+    const double u = 0.3, v = 0.45, h = 1e-5;
+    for (int n : {1, 2, 4}) {
+        TBezierTriangle triangle;
+        triangle.setDegree(0, n);
+        makeRational(triangle);
+        TPoint4 d1{}, d2{}, d3{};
+        triangle.evaluate(u, v, d1, d2, d3);
+        const auto difference = [&](double du, double dv) {
+            return (1 / (2 * h)) * (evaluated(triangle, u + h * du, v + h * dv) -
+                                    evaluated(triangle, u - h * du, v - h * dv));
+        };
+        expectPoint(d1, difference(-1, 1), 1e-6);
+        expectPoint(d2, difference(0, -1), 1e-6);
+        expectPoint(d3, difference(1, 0), 1e-6);
+        expectPoint(d1 + d2 + d3, {0, 0, 0, 0});
+    }
+}
+
+TEST(BezierTriangleTest, BlossomOnTheDiagonalIsThePoint) {
+    const double params[][2] = {{0.2, 0.3}, {0.6, 0.1}, {0, 0}, {1.2, -0.5}};
+    for (int n : {1, 2, 3, 5}) {
+        TBezierTriangle triangle;
+        triangle.setDegree(0, n);
+        makeRational(triangle);
+        for (const auto& param : params) {
+            const std::vector<TBarycentric> args(n, TBarycentric(param[0], param[1]));
+            expectPoint(triangle.blossom(args), evaluated(triangle, param[0], param[1]), 1e-12);
+        }
+    }
+}
+
+// The polar form is symmetric and affine in each argument.
+TEST(BezierTriangleTest, BlossomIsSymmetricAndMultiAffine) {
+    TBezierTriangle triangle;
+    triangle.setDegree(0, 3);
+    makeRational(triangle);
+    const TBarycentric a(0.2, 0.3), b(0.5, 0.1), c(0.1, 0.7), d(0.6, 0.6);
+    const TPoint4 abc = triangle.blossom({a, b, c});
+    expectPoint(triangle.blossom({c, a, b}), abc);
+    expectPoint(triangle.blossom({b, c, a}), abc);
+    const TBarycentric mixed(0.25 * a.u() + 0.75 * d.u(), 0.25 * a.v() + 0.75 * d.v());
+    expectPoint(triangle.blossom({b, mixed, c}), 0.25 * abc + 0.75 * triangle.blossom({b, d, c}));
+}
+
+TEST(BezierTriangleTest, BlossomNeedsDegreeManyArguments) {
+    TBezierTriangle triangle;
+    triangle.setDegree(0, 3);
+    EXPECT_THROW(triangle.blossom({TBarycentric(0.2, 0.3), TBarycentric(0.2, 0.3)}),
+                 std::out_of_range);
+    const std::vector<TBarycentric> extra(4, TBarycentric(0.2, 0.3));
+    expectPoint(triangle.blossom(extra), flatPoint(0.2, 0.3));
+}
+
+TEST(BezierTriangleTest, TwoSamplesPerSideAreTheCorners) {
+    TBezierTriangle triangle;
+    makeRational(triangle);
+    triangle.setSamples(2);
+    triangle.evaluateAll();
+    ASSERT_TRUE(triangle.isEvaluated());
+    ASSERT_EQ(triangle.samplePoints().size(), 3u);
+    expectPoint(triangle.samplePoints()[0], divideByWeight(triangle.controlPoint(at(2))));
+    expectPoint(triangle.samplePoints()[1], divideByWeight(triangle.controlPoint(at(0))));
+    expectPoint(triangle.samplePoints()[2], divideByWeight(triangle.controlPoint(at(5))));
+}
+
+TEST(BezierTriangleTest, SampleCountResizesTheGrid) {
+    for (int N : {5, 20, 2}) {
+        TBezierTriangle triangle;
+        triangle.setSamples(7);
+        triangle.evaluateAll();
+        triangle.setSamples(N);
+        EXPECT_FALSE(triangle.isEvaluated());
+        const std::size_t count = static_cast<std::size_t>(N * (N + 1) / 2);
+        EXPECT_EQ(triangle.samplePoints().size(), count);
+        EXPECT_EQ(triangle.sampleNormals().size(), count);
+    }
+}
+
+TEST(BezierTriangleTest, SamplesFollowTheTriangularGrid) {
+    for (int N : {5, 20}) {
+        TBezierTriangle triangle;
+        makeRational(triangle);
+        triangle.setSamples(N);
+        triangle.evaluateAll();
+        ASSERT_TRUE(triangle.isEvaluated());
+        for (int a = 0; a < N; ++a)
+            for (int p = 0; p < N - a; ++p) {
+                const double u = double(p) / (N - 1), v = (1 - u) - double(a) / (N - 1);
+                TPoint4 d1{}, d2{}, d3{};
+                const TPoint4 s = triangle.evaluate(u, v, d1, d2, d3);
+                const std::size_t i = std::size_t(TBezierTriangle::sampleIndex(a, p, N));
+                expectPoint(triangle.samplePoints().at(i), divideByWeight(s));
+                expectPoint(triangle.sampleNormals().at(i), cross(d1, d2));
+            }
+    }
+}
+
+TEST(BezierTriangleTest, DefaultNormalsPointUp) {
+    TBezierTriangle triangle;
+    triangle.evaluateAll();
+    for (const TPoint4& normal : triangle.sampleNormals())
+        expectPoint(normal, {0, 0, halfSqrt3, 0});
+}
+
+TEST(BezierTriangleTest, FewerThanTwoSamplesSampleNothing) {
+    for (int N : {1, 0}) {
+        TBezierTriangle triangle;
+        triangle.setSamples(N);
+        triangle.evaluateAll();
+        EXPECT_FALSE(triangle.isEvaluated());
+        for (const TPoint4& p : triangle.samplePoints())
+            expectPoint(p, {0, 0, 0, 0});
+    }
+}
+
+TEST(BezierTriangleTest, SamplesOfWeightZeroStayUndivided) {
+    TBezierTriangle triangle;
+    triangle.setDegree(0, 1);
+    triangle.setControlPoint(at(1), {1, 0, 0, 0});
+    triangle.setControlPoint(at(2), {1, 2, 0, -1});
+    triangle.setSamples(3);
+    triangle.evaluateAll();
+    // Sample 0 is the corner v = 1, a point at infinity.
+    expectPoint(triangle.samplePoints()[0], {1, 0, 0, 0});
+    // Sample 4 lies at (0.5, 0, 0.5), where the weights 1 and -1 cancel.
+    expectPoint(triangle.samplePoints()[4], {0.5, 1, 0, 0});
+    // Sample 1, at (0.5, 0.5, 0), has weight 0.5.
+    expectPoint(triangle.samplePoints()[1], {1, 0, 0, 1});
+}
+
+TEST(BezierTriangleTest, FindsControlPointsByTheirArrayIndex) {
+    TBezierTriangle triangle;
+    const TPoint4 down{0, 0, -1, 0};
+    const TIndex found = triangle.findControlPoint({0.75, halfSqrt3 / 2, 5, 1}, down, 0.05);
+    EXPECT_EQ(found, at(4));
+    EXPECT_EQ(triangle.findControlPoint({0.75, 0.1, 5, 1}, down, 0.05), TIndex(false, 0));
+    // Seen along the x axis, points 0, 1 and 2 lie on the ray: the lowest index wins.
+    EXPECT_EQ(triangle.findControlPoint({-3, 0, 0, 1}, {1, 0, 0, 0}, 0.05), at(0));
+}
+
+} // namespace
