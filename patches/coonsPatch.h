@@ -8,7 +8,8 @@
 
 // A bicubically blended Coons patch over four rational Bézier boundary curves:
 // curve 0 is v = 0, curve 1 u = 0, curve 2 v = 1, curve 3 u = 1. The control point at
-// position i of curve k carries the index 4·i + k.
+// position i of curve k carries the index 4·i + k. The blend is homogeneous; its samples
+// are stored divided by w, so that the drawn surface meets the drawn boundary.
 class TCoonsPatch : public TPatch {
 public:
     TCoonsPatch();
@@ -37,6 +38,8 @@ public:
                                      const TPoint4& p1, double t);
     TPoint4 evaluate(double u, double v, TPoint4& du, TPoint4& dv) const;
     void evaluateAll();
+    // Whether the sample grids match the net; draw samples again when they do not.
+    bool isEvaluated() const { return evaluated; }
 
 private:
     int degreeU;
