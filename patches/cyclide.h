@@ -37,6 +37,8 @@ public:
     void setK(double value);
     bool isHalf() const;
     void setHalf(bool half);
+    // The quarters 0 to 3, read-only: y ≥ 0, z ≥ 0; y ≥ 0, z ≤ 0; y ≤ 0, z ≥ 0; y ≤ 0, z ≤ 0.
+    const TBezierPatch& part(int index) const;
 
 private:
     void rebuild();

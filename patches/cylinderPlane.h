@@ -28,7 +28,9 @@ public:
 
     bool isSmooth() const;
     void setSmooth(bool smooth);
-    // Values of 0 or less throw "Positive value required!".
+    // Values of 0 or less throw "Positive value required!", and so do values that would
+    // give the blend a parameter of 0 or less (a slant far beyond 90 degrees); a refused
+    // value changes nothing.
     double diameter() const;
     void setDiameter(double value);
     // In degrees.
@@ -36,6 +38,11 @@ public:
     void setSlant(double value);
     double distance() const;
     void setDistance(double value);
+
+    // The three surfaces, read-only.
+    const TNurbsPatch& cylinderPart() const;
+    const TCyclide& blendPart() const;
+    const TBezierPatch& planePart() const;
 
 private:
     void rebuild();

@@ -1,0 +1,315 @@
+#include "cyclide.h"
+#include "glRecorder.h"
+#include "testSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Net = std::vector<TPoint4>;
+
+Net netOf(const TBezierPatch& part) {
+    Net net;
+    for (unsigned i = 0; i < 9; ++i)
+        net.push_back(part.controlPoint(TIndex(true, i)));
+    return net;
+}
+
+std::array<Net, 4> netsOf(const TCyclide& cyclide) {
+    return {netOf(cyclide.part(0)), netOf(cyclide.part(1)), netOf(cyclide.part(2)),
+            netOf(cyclide.part(3))};
+}
+
+void expectSameNets(const std::array<Net, 4>& actual, const std::array<Net, 4>& expected) {
+    for (int p = 0; p < 4; ++p)
+        for (int i = 0; i < 9; ++i)
+            expectPoint(actual[p][i], expected[p][i], 0.0);
+}
+
+std::vector<glrec::Primitive> record(TPatch& patch, int flags) {
+    glrec::reset();
+    patch.draw(TIndex(false, 0), TBarycentric(0, 0), flags);
+    return glrec::primitives();
+}
+
+// How far a point misses (x² + y² + z² − k² + b²)² = 4(ax − ek)² + 4b²y², relative to the
+// size of the two sides.
+double cyclideResidual(const glrec::Vertex& p, double a, double e, double k) {
+    const double B = a * a - e * e;
+    const double left = sqr(sqr(p.x) + sqr(p.y) + sqr(p.z) - sqr(k) + B);
+    const double right = 4 * sqr(a * p.x - e * k) + 4 * B * sqr(p.y);
+    return std::abs(left - right) / (1 + left + right);
+}
+
+// The quarter a drawn part lies in, told by the mean of its vertices: 0 for y ≥ 0, z ≥ 0,
+// 1 for y ≥ 0, z ≤ 0, 2 for y ≤ 0, z ≥ 0, 3 for y ≤ 0, z ≤ 0.
+int quarterOf(const glrec::Primitive& primitive) {
+    double y = 0, z = 0;
+    for (const glrec::Vertex& v : primitive.vertices) {
+        y += v.y;
+        z += v.z;
+    }
+    return (y < 0 ? 2 : 0) + (z < 0 ? 1 : 0);
+}
+
+std::vector<int> quartersOf(const std::vector<glrec::Primitive>& triangleBlocks) {
+    std::vector<int> quarters;
+    for (const glrec::Primitive& block : triangleBlocks)
+        quarters.push_back(quarterOf(block));
+    return quarters;
+}
+
+TPoint4 sampleAt(const TBezierPatch& part, double u, double v) {
+    TPoint4 du{0, 0, 0, 0}, dv{0, 0, 0, 0};
+    return divideByWeight(part.evaluate(u, v, du, dv));
+}
+
+void expectVertexAt(const glrec::Vertex& vertex, const TPoint4& p) {
+    EXPECT_NEAR(vertex.x, p.x, 1e-12);
+    EXPECT_NEAR(vertex.y, p.y, 1e-12);
+    EXPECT_NEAR(vertex.z, p.z, 1e-12);
+}
+
+TEST(CyclideTest, DefaultPartZeroNet) {
+    const TCyclide cyclide;
+    EXPECT_EQ(cyclide.a(), 0.8);
+    EXPECT_EQ(cyclide.e(), 0.2);
+    EXPECT_EQ(cyclide.k(), 0.3);
+
+    const double b = std::sqrt(0.6);
+    const Net expected{{0.42, 0, 0, 0.6},  {0, 0, 0.1 * b, 0}, {0.9, 0, 0, 1},
+                       {0, 0.5 * b, 0, 0}, {0, 0, 0, 0},       {0, 1.1 * b, 0, 0},
+                       {-0.3, 0, 0, 1},    {0, 0, 0.5 * b, 0}, {-0.78, 0, 0, 0.6}};
+    const Net net = netOf(cyclide.part(0));
+    for (int i = 0; i < 9; ++i)
+        expectPoint(net[i], expected[i], 1e-12);
+
+    // The corners lie on the x axis at a + e − k, a − e + k, k − a + e and −a − e − k.
+    const double corners[] = {0.7, 0.9, -0.3, -1.3};
+    const int cornerIndex[] = {0, 2, 6, 8};
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(divideByWeight(net[cornerIndex[c]]).x, corners[c], 1e-12);
+}
+
+TEST(CyclideTest, PartsAreBiquadratic) {
+    const TCyclide cyclide;
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(cyclide.part(p).degree(0), 2);
+        EXPECT_EQ(cyclide.part(p).degree(1), 2);
+    }
+}
+
+// With e = a, b is 0: only the points of weight a + e survive, as (2ak, 0, 0, 2a).
+TEST(CyclideTest, EqualAAndEDegenerateEveryNet) {
+    TCyclide cyclide;
+    cyclide.setA(0.5);
+    cyclide.setE(0.5);
+    const TPoint4 survivor{2 * 0.5 * 0.3, 0, 0, 2 * 0.5};
+    const std::array<std::array<int, 2>, 4> survivorIndices{{{2, 6}, {0, 8}, {0, 8}, {2, 6}}};
+    const std::array<Net, 4> nets = netsOf(cyclide);
+    for (int p = 0; p < 4; ++p)
+        for (int i = 0; i < 9; ++i) {
+            const bool survives = i == survivorIndices[p][0] || i == survivorIndices[p][1];
+            expectPoint(nets[p][i], survives ? survivor : TPoint4{0, 0, 0, 0}, 1e-15);
+        }
+}
+
+TEST(CyclideTest, EverySampleLiesOnTheCyclide) {
+    struct Parameters {
+        double a, e, k;
+    };
+    const Parameters cases[] = {
+        {0.8, 0.2, 0.3}, {1.0, 0.5, 0.7}, {2.0, 0.3, 1.2}, {0.5, 0.1, 0.1}, {1.0, 0.4, 2.0}};
+    for (const Parameters& c : cases) {
+        TCyclide cyclide;
+        cyclide.setSamples(7);
+        cyclide.setA(c.a);
+        cyclide.setE(c.e);
+        cyclide.setK(c.k);
+        const auto strips = record(cyclide, DrawMesh);
+        ASSERT_EQ(strips.size(), 4u * 2 * 7);
+        for (const glrec::Primitive& strip : strips) {
+            ASSERT_EQ(strip.vertices.size(), 7u);
+            for (const glrec::Vertex& v : strip.vertices)
+                EXPECT_LT(cyclideResidual(v, c.a, c.e, c.k), 1e-12)
+                    << "a " << c.a << " e " << c.e << " k " << c.k << " at " << v.x << ", " << v.y
+                    << ", " << v.z;
+        }
+    }
+}
+
+TEST(CyclideTest, DrawsMeshAndSurfaceOfPartsOneThreeZeroTwo) {
+    TCyclide cyclide;
+    record(cyclide, DrawMesh | DrawSurface | DrawControlPoints | DrawHighlight | DrawIsolines);
+    const auto triangles = glrec::primitives(GL_TRIANGLES);
+    EXPECT_EQ(quartersOf(triangles), (std::vector<int>{1, 3, 0, 2}));
+    for (const glrec::Primitive& block : triangles)
+        EXPECT_EQ(block.vertices.size(), 19u * 19 * 2 * 3);
+    EXPECT_EQ(glrec::primitives(GL_LINE_STRIP).size(), 4u * 2 * 20);
+    EXPECT_TRUE(glrec::primitives(GL_POINTS).empty());
+    EXPECT_TRUE(glrec::primitives(GL_LINES).empty());
+}
+
+TEST(CyclideTest, NetFlagsDrawNothing) {
+    TCyclide cyclide;
+    EXPECT_TRUE(record(cyclide, DrawControlPoints | DrawControlNet).empty());
+    cyclide.setHalf(true);
+    EXPECT_TRUE(record(cyclide, DrawControlNet | DrawHighlight | DrawIsolines).empty());
+}
+
+TEST(CyclideTest, HalfModeDrawsPartsOneAndThreeOverHalfTheirU) {
+    TCyclide cyclide;
+    cyclide.setSamples(5);
+    cyclide.setHalf(true);
+    EXPECT_TRUE(cyclide.isHalf());
+
+    record(cyclide, DrawMesh | DrawSurface | DrawControlPoints);
+    EXPECT_EQ(quartersOf(glrec::primitives(GL_TRIANGLES)), (std::vector<int>{1, 3}));
+    const auto strips = glrec::primitives(GL_LINE_STRIP);
+    ASSERT_EQ(strips.size(), 2u * 2 * 5);
+
+    // Each part's first five strips run along u at v = l / 4, over u from 0 to 0.5.
+    for (int p = 0; p < 2; ++p) {
+        const TBezierPatch& part = cyclide.part(p == 0 ? 1 : 3);
+        for (int l = 0; l < 5; ++l)
+            for (int k = 0; k < 5; ++k)
+                expectVertexAt(strips[p * 10 + l].vertices[k],
+                               sampleAt(part, 0.5 * k / 4, l / 4.0));
+    }
+    for (const glrec::Primitive& strip : strips)
+        for (const glrec::Vertex& v : strip.vertices)
+            EXPECT_LE(v.z, 1e-12);
+
+    // The edge u = 0 of the piece is the circle of radius a − k about (e, 0, 0) in z = 0.
+    for (int p = 0; p < 2; ++p)
+        for (int l = 0; l < 5; ++l) {
+            const glrec::Vertex& v = strips[p * 10 + l].vertices[0];
+            EXPECT_NEAR(v.z, 0.0, 1e-12);
+            EXPECT_NEAR(std::hypot(v.x - 0.2, v.y), 0.8 - 0.3, 1e-12);
+        }
+}
+
+TEST(CyclideTest, LeavingHalfModeRestoresTheWholeDomain) {
+    TCyclide cyclide;
+    cyclide.setSamples(5);
+    cyclide.setHalf(true);
+    record(cyclide, DrawMesh);
+    cyclide.setHalf(false);
+    EXPECT_FALSE(cyclide.isHalf());
+
+    const auto strips = record(cyclide, DrawMesh);
+    ASSERT_EQ(strips.size(), 4u * 2 * 5);
+    const int drawOrder[] = {1, 3, 0, 2};
+    for (int p = 0; p < 4; ++p) {
+        const TBezierPatch& part = cyclide.part(drawOrder[p]);
+        for (int k = 0; k < 5; ++k)
+            expectVertexAt(strips[p * 10].vertices[k], sampleAt(part, k / 4.0, 0));
+    }
+    EXPECT_EQ(quartersOf(record(cyclide, DrawSurface)), (std::vector<int>{1, 3, 0, 2}));
+}
+
+TEST(CyclideTest, RefusedParametersChangeNothing) {
+    struct Case {
+        void (TCyclide::*setter)(double);
+        double value;
+    };
+    const Case cases[] = {{&TCyclide::setA, 0.0},  {&TCyclide::setE, 0.0},
+                          {&TCyclide::setK, -1.0}, {&TCyclide::setA, -0.5},
+                          {&TCyclide::setE, -0.0}, {&TCyclide::setK, -1e-300}};
+    for (const Case& c : cases) {
+        TCyclide cyclide;
+        cyclide.setA(1.0);
+        const auto before = netsOf(cyclide);
+        try {
+            (cyclide.*c.setter)(c.value);
+            ADD_FAILURE() << "accepted " << c.value;
+        } catch (const std::string& message) {
+            EXPECT_EQ(message, "Positive value required!");
+        }
+        EXPECT_EQ(cyclide.a(), 1.0);
+        EXPECT_EQ(cyclide.e(), 0.2);
+        EXPECT_EQ(cyclide.k(), 0.3);
+        expectSameNets(netsOf(cyclide), before);
+    }
+}
+
+TEST(CyclideTest, NotANumberIsStored) {
+    TCyclide cyclide;
+    cyclide.setK(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_TRUE(std::isnan(cyclide.k()));
+    EXPECT_TRUE(std::isnan(cyclide.part(0).controlPoint(TIndex(true, 0)).x));
+}
+
+TEST(CyclideTest, HasNoAddressableControlPoints) {
+    TCyclide cyclide;
+    const auto before = netsOf(cyclide);
+    for (const TIndex& index : {TIndex(true, 0), TIndex(false, 0), TIndex(true, 100)}) {
+        try {
+            cyclide.controlPoint(index);
+            ADD_FAILURE() << "controlPoint answered";
+        } catch (const std::string& message) {
+            EXPECT_EQ(message, "Invalid index");
+        }
+        try {
+            cyclide.setControlPoint(index, {1, 2, 3, 1});
+            ADD_FAILURE() << "setControlPoint accepted";
+        } catch (const std::string& message) {
+            EXPECT_EQ(message, "Invalid index");
+        }
+    }
+    expectSameNets(netsOf(cyclide), before);
+
+    // A ray straight through the corner (0.7, 0, 0) of part 0 finds nothing.
+    EXPECT_EQ(cyclide.findControlPoint({0.7, 0, 5, 1}, {0, 0, -1, 0}, 0.05), TIndex(false, 0));
+    EXPECT_FALSE(cyclide.findControlPoint({0.7, 0, 5, 1}, {0, 0, -1, 0}, 0.05).isValid());
+}
+
+TEST(CyclideTest, DegreeKnotsAndClearAreInert) {
+    TCyclide cyclide;
+    const auto before = netsOf(cyclide);
+    EXPECT_EQ(cyclide.degree(0), 2);
+    EXPECT_EQ(cyclide.degree(1), 2);
+    EXPECT_EQ(cyclide.degree(7), 2);
+    cyclide.setDegree(0, 3);
+    cyclide.setKnot(0, 1, 5.0);
+    cyclide.clear();
+    EXPECT_EQ(cyclide.degree(0), 2);
+    EXPECT_EQ(cyclide.knot(0, 1), 0.0);
+    EXPECT_EQ(cyclide.knotCount(0), 0);
+    EXPECT_EQ(cyclide.knotCount(1), 0);
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(cyclide.part(p).degree(0), 2);
+    expectSameNets(netsOf(cyclide), before);
+}
+
+TEST(CyclideTest, SamplesArePassedOnToEveryPart) {
+    TCyclide cyclide;
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(cyclide.part(p).samples(), 20);
+    cyclide.setSamples(10);
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(cyclide.part(p).samples(), 10);
+    const auto strips = record(cyclide, DrawMesh);
+    ASSERT_EQ(strips.size(), 4u * 2 * 10);
+    for (const glrec::Primitive& strip : strips)
+        EXPECT_EQ(strip.vertices.size(), 10u);
+}
+
+TEST(CyclideTest, ShadingFlagIsPassedOnToEveryPart) {
+    TCyclide cyclide;
+    EXPECT_FALSE(cyclide.isSmooth());
+    for (int p = 0; p < 4; ++p)
+        EXPECT_FALSE(cyclide.part(p).isSmooth());
+    cyclide.setSmooth(true);
+    EXPECT_TRUE(cyclide.isSmooth());
+    for (int p = 0; p < 4; ++p)
+        EXPECT_TRUE(cyclide.part(p).isSmooth());
+}
+
+} // namespace
