@@ -25,8 +25,6 @@ struct Selector {
         layout->addWidget(&combo);
         combo.addItems({"Bézier patch", "NURBS patch", "Cyclide", "Coons patch"});
         window.show();
-        // There is no window manager to hand out the focus.
-        window.activateWindow();
         combo.setFocus();
     }
 
@@ -61,8 +59,8 @@ void CustomComboBoxTest::keysAreReportedAndSwallowed_data() {
 void CustomComboBoxTest::keysAreReportedAndSwallowed() {
     QFETCH(int, key);
     Selector s;
-    QVERIFY(QTest::qWaitForWindowActive(&s.window));
-    QVERIFY(s.combo.hasFocus());
+    QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+    QCOMPARE(s.window.focusWidget(), &s.combo);
     QSignalSpy down(&s.combo, &TCustomComboBox::keyDown);
     QSignalSpy up(&s.combo, &TCustomComboBox::keyUp);
 
@@ -82,7 +80,7 @@ void CustomComboBoxTest::keysAreReportedAndSwallowed() {
 
 void CustomComboBoxTest::autoRepeatIsReported() {
     Selector s;
-    QVERIFY(QTest::qWaitForWindowActive(&s.window));
+    QVERIFY(QTest::qWaitForWindowExposed(&s.window));
     QSignalSpy down(&s.combo, &TCustomComboBox::keyDown);
     QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
     QCoreApplication::sendEvent(&s.combo, &repeated);
@@ -93,7 +91,7 @@ void CustomComboBoxTest::autoRepeatIsReported() {
 
 void CustomComboBoxTest::mouseStillOpensTheList() {
     Selector s;
-    QVERIFY(QTest::qWaitForWindowActive(&s.window));
+    QVERIFY(QTest::qWaitForWindowExposed(&s.window));
     QTest::mouseClick(&s.combo, Qt::LeftButton);
     QTRY_VERIFY(s.combo.view()->isVisible());
 

@@ -146,6 +146,15 @@ void RenderWidgetTest::resizeSetsOrthographicProjection() {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     QCOMPARE(QRect(viewport[0], viewport[1], viewport[2], viewport[3]), QRect(0, 0, 200, 100));
+
+    // A view without width keeps the projection it had.
+    view.resizeGL(0, 100);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    for (int i = 0; i < 16; ++i) {
+        QVERIFY2(near(projection[i], expected[i]), qPrintable(QString("element %1").arg(i)));
+    }
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    QCOMPARE(mode, GLint(GL_MODELVIEW));
 }
 
 void RenderWidgetTest::rayUnderPosition_data() {
