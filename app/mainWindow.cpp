@@ -354,74 +354,401 @@ void TMainWindow::repaintPatch() {
 
 // ---- Control pages ------------------------------------------------------------------
 
-void TMainWindow::setUpBezierPage() {}
+namespace {
 
-void TMainWindow::setUpCyclidePage() {}
+// A highlight parameter outside the knot domain shows nothing, so it goes to the middle;
+// a parameter on a bound stays.
+double keptInDomain(double value, double start, double end) {
+    if (start > value || end < value)
+        return (start + end) * 0.5;
+    return value;
+}
 
-void TMainWindow::setUpCylinderPlanePage() {}
+// A frame coordinate from 0 to 1 placed across the box's range.
+void setAcrossRange(QDoubleSpinBox* box, double fraction) {
+    box->setValue(box->minimum() + fraction * (box->maximum() - box->minimum()));
+}
 
-void TMainWindow::setUpNurbsPage() {}
+} // namespace
 
-void TMainWindow::setUpTrianglePage() {}
+void TMainWindow::setUpBezierPage() {
+    BezierDegreeUSpinBox->setValue(bezierPatch.degree(0));
+    BezierDegreeVSpinBox->setValue(bezierPatch.degree(1));
+    BezierSmoothSurfaceButton->setChecked(bezierPatch.isSmooth());
 
-void TMainWindow::setUpCoonsPage() {}
+    connect(BezierDegreeUSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &TMainWindow::bezierDegreeUChanged);
+    connect(BezierDegreeVSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &TMainWindow::bezierDegreeVChanged);
+    connect(BezierSmoothSurfaceButton, &QPushButton::toggled, this,
+            &TMainWindow::bezierSmoothChanged);
+    connect(BezierHighlightUSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged),
+            RenderWidget, QOverload<>::of(&TRenderWidget::repaint));
+    connect(BezierHighlightVSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged),
+            RenderWidget, QOverload<>::of(&TRenderWidget::repaint));
+    connect(BezierHighlightFrame, &THighlightFrame::mouseMove, this,
+            &TMainWindow::bezierHighlightChanged);
+    connect(BezierShowHighlightButton, &QPushButton::toggled, RenderWidget,
+            QOverload<>::of(&TRenderWidget::repaint));
+    connect(BezierIsolinesButton, &QPushButton::toggled, RenderWidget,
+            QOverload<>::of(&TRenderWidget::repaint));
+}
 
-void TMainWindow::refreshNurbsControls() {}
+// The bounds keep e <= k <= a, and with the form's minimum of 0.01 for e every value the
+// cyclide receives stays positive.
+void TMainWindow::setUpCyclidePage() {
+    CyclideASpinBox->setValue(cyclide.a());
+    CyclideESpinBox->setValue(cyclide.e());
+    CyclideKSpinBox->setValue(cyclide.k());
+    CyclideKSpinBox->setMinimum(cyclide.e());
+    CyclideKSpinBox->setMaximum(cyclide.a());
+    CyclideASpinBox->setMinimum(cyclide.e());
+    CyclideESpinBox->setMaximum(cyclide.a());
+    CyclideSmoothSurfaceButton->setChecked(cyclide.isSmooth());
 
-void TMainWindow::bezierDegreeUChanged(int) {}
+    connect(CyclideASpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &TMainWindow::cyclideAChanged);
+    connect(CyclideESpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &TMainWindow::cyclideEChanged);
+    connect(CyclideKSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &TMainWindow::cyclideKChanged);
+    connect(CyclideSmoothSurfaceButton, &QPushButton::toggled, this,
+            &TMainWindow::cyclideSmoothChanged);
+}
 
-void TMainWindow::bezierDegreeVChanged(int) {}
+// The blend refuses a slant of 0, so the box stops at the smallest slant it can show: the
+// box and the surface then always agree.
+void TMainWindow::setUpCylinderPlanePage() {
+    PlaneSlantSpinBox->setMinimum(0.01);
+    CylinderDiameterSpinBox->setValue(cylinderPlane.diameter());
+    CylinderDistanceSpinBox->setValue(cylinderPlane.distance());
+    PlaneSlantSpinBox->setValue(cylinderPlane.slant());
+    CylinderPlaneSmoothSurfaceButton->setChecked(cylinderPlane.isSmooth());
 
-void TMainWindow::bezierSmoothChanged(bool) {}
+    connect(CylinderDiameterSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &TMainWindow::cylinderPlaneDiameterChanged);
+    connect(CylinderDistanceSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &TMainWindow::cylinderPlaneDistanceChanged);
+    connect(PlaneSlantSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &TMainWindow::cylinderPlaneSlantChanged);
+    connect(CylinderPlaneSmoothSurfaceButton, &QPushButton::toggled, this,
+            &TMainWindow::cylinderPlaneSmoothChanged);
+}
 
-void TMainWindow::bezierHighlightChanged(QPointF) {}
+void TMainWindow::setUpNurbsPage() {
+    showNurbsDegreesAndCounts();
+    NurbsSmoothSurfaceButton->setChecked(nurbsPatch.isSmooth());
+    refreshNurbsControls();
 
-void TMainWindow::nurbsDegreeUChanged(int) {}
+    connect(NurbsDegreeUSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &TMainWindow::nurbsDegreeUChanged);
+    connect(NurbsDegreeVSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &TMainWindow::nurbsDegreeVChanged);
+    connect(NurbsControlPointsUSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &TMainWindow::nurbsControlPointsUChanged);
+    connect(NurbsControlPointsVSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &TMainWindow::nurbsControlPointsVChanged);
+    connect(NurbsSubmitKnotsButton, &QPushButton::clicked, this, &TMainWindow::nurbsKnotsSubmitted);
+    connect(NurbsSmoothSurfaceButton, &QPushButton::toggled, this,
+            &TMainWindow::nurbsSmoothChanged);
+    connect(NurbsHighlightUSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged),
+            RenderWidget, QOverload<>::of(&TRenderWidget::repaint));
+    connect(NurbsHighlightVSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged),
+            RenderWidget, QOverload<>::of(&TRenderWidget::repaint));
+    connect(NurbsHighlightFrame, &THighlightFrame::mouseMove, this,
+            &TMainWindow::nurbsHighlightChanged);
+    connect(NurbsShowHighlightButton, &QPushButton::toggled, RenderWidget,
+            QOverload<>::of(&TRenderWidget::repaint));
+    connect(NurbsIsolinesButton, &QPushButton::toggled, RenderWidget,
+            QOverload<>::of(&TRenderWidget::repaint));
+    connect(NurbsSpherePresetButton, &QPushButton::clicked, this,
+            &TMainWindow::nurbsLoadSpherePreset);
+}
 
-void TMainWindow::nurbsDegreeVChanged(int) {}
+// The highlight boxes keep the form's 0.33 each.
+void TMainWindow::setUpTrianglePage() {
+    TriangleDegreeSpinBox->setValue(bezierTriangle.degree(0));
+    TriangleSmoothSurfaceButton->setChecked(bezierTriangle.isSmooth());
 
-void TMainWindow::nurbsControlPointsUChanged(int) {}
+    connect(TriangleDegreeSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &TMainWindow::triangleDegreeChanged);
+    connect(TriangleSmoothSurfaceButton, &QPushButton::toggled, this,
+            &TMainWindow::triangleSmoothChanged);
+    connectTriangleHighlightBoxes();
+    connect(TriangleHighlightFrame, &THighlightFrame::mouseMove, this,
+            &TMainWindow::triangleHighlightChanged);
+    connect(TriangleShowHighlightButton, &QPushButton::toggled, RenderWidget,
+            QOverload<>::of(&TRenderWidget::repaint));
+    connect(TriangleIsolinesButton, &QPushButton::toggled, RenderWidget,
+            QOverload<>::of(&TRenderWidget::repaint));
+}
 
-void TMainWindow::nurbsControlPointsVChanged(int) {}
+void TMainWindow::setUpCoonsPage() {
+    CoonsDegreeUSpinBox->setValue(coonsPatch.degree(0));
+    CoonsDegreeVSpinBox->setValue(coonsPatch.degree(1));
+    CoonsSmoothSurfaceButton->setChecked(coonsPatch.isSmooth());
 
-void TMainWindow::nurbsKnotsSubmitted() {}
+    connect(CoonsDegreeUSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &TMainWindow::coonsDegreeUChanged);
+    connect(CoonsDegreeVSpinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &TMainWindow::coonsDegreeVChanged);
+    connect(CoonsSmoothSurfaceButton, &QPushButton::toggled, this,
+            &TMainWindow::coonsSmoothChanged);
+}
 
-void TMainWindow::nurbsSmoothChanged(bool) {}
+// Once the page is connected, every highlight box whose value moves here repaints the view.
+void TMainWindow::refreshNurbsControls() {
+    fillKnotList(NurbsKnotsUListWidget, 0);
+    fillKnotList(NurbsKnotsVListWidget, 1);
 
-void TMainWindow::nurbsHighlightChanged(QPointF) {}
+    double u = NurbsHighlightUSpinBox->value();
+    double v = NurbsHighlightVSpinBox->value();
+    NurbsHighlightUSpinBox->setMinimum(nurbsPatch.domainStart(0));
+    NurbsHighlightUSpinBox->setMaximum(nurbsPatch.domainEnd(0));
+    NurbsHighlightVSpinBox->setMinimum(nurbsPatch.domainStart(1));
+    NurbsHighlightVSpinBox->setMaximum(nurbsPatch.domainEnd(1));
+    u = keptInDomain(u, nurbsPatch.domainStart(0), nurbsPatch.domainEnd(0));
+    v = keptInDomain(v, nurbsPatch.domainStart(1), nurbsPatch.domainEnd(1));
+    NurbsHighlightUSpinBox->setValue(u);
+    NurbsHighlightVSpinBox->setValue(v);
+}
 
-void TMainWindow::nurbsLoadSpherePreset() {}
+void TMainWindow::fillKnotList(QListWidget* list, int dir) {
+    list->clear();
+    for (int i = 0; i < nurbsPatch.knotCount(dir); ++i) {
+        list->insertItem(list->count(), QString::number(nurbsPatch.knot(dir, i), 'g', 6));
+        QListWidgetItem* const item = list->item(list->count() - 1);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    }
+}
 
-void TMainWindow::triangleDegreeChanged(int) {}
+// setKnot normalises at once, so each entry lands in the vector the previous ones left.
+void TMainWindow::submitKnotList(const QListWidget* list, int dir) {
+    for (int j = 0; j < qMin(nurbsPatch.knotCount(dir), list->count()); ++j)
+        nurbsPatch.setKnot(dir, j, list->item(j)->text().toDouble());
+}
 
-void TMainWindow::triangleSmoothChanged(bool) {}
+// Without their signals, so that the degree and count slots do not rebuild the net.
+void TMainWindow::showNurbsDegreesAndCounts() {
+    const QSignalBlocker blockDegreeU(NurbsDegreeUSpinBox);
+    const QSignalBlocker blockDegreeV(NurbsDegreeVSpinBox);
+    const QSignalBlocker blockCountU(NurbsControlPointsUSpinBox);
+    const QSignalBlocker blockCountV(NurbsControlPointsVSpinBox);
+    NurbsDegreeUSpinBox->setValue(nurbsPatch.degree(0));
+    NurbsDegreeVSpinBox->setValue(nurbsPatch.degree(1));
+    NurbsControlPointsUSpinBox->setValue(static_cast<int>(nurbsPatch.controlPointCount(0)));
+    NurbsControlPointsVSpinBox->setValue(static_cast<int>(nurbsPatch.controlPointCount(1)));
+}
 
-void TMainWindow::triangleHighlightUChanged(double) {}
+TMainWindow::TTriangleSlot TMainWindow::triangleCouplingSlot(const QDoubleSpinBox* box) const {
+    if (box == TriangleHighlightUSpinBox)
+        return &TMainWindow::triangleHighlightUChanged;
+    if (box == TriangleHighlightVSpinBox)
+        return &TMainWindow::triangleHighlightVChanged;
+    return &TMainWindow::triangleHighlightWChanged;
+}
 
-void TMainWindow::triangleHighlightVChanged(double) {}
+void TMainWindow::connectTriangleHighlightBox(QDoubleSpinBox* box) {
+    connect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            triangleCouplingSlot(box));
+}
 
-void TMainWindow::triangleHighlightWChanged(double) {}
+void TMainWindow::disconnectTriangleHighlightBox(QDoubleSpinBox* box) {
+    disconnect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+               triangleCouplingSlot(box));
+}
 
-void TMainWindow::triangleHighlightChanged(QPointF) {}
+void TMainWindow::connectTriangleHighlightBoxes() {
+    connectTriangleHighlightBox(TriangleHighlightUSpinBox);
+    connectTriangleHighlightBox(TriangleHighlightVSpinBox);
+    connectTriangleHighlightBox(TriangleHighlightWSpinBox);
+}
 
-void TMainWindow::cyclideAChanged(double) {}
+// Brings u + v + w back to 1 after one box changed to x. The boxes set here run no slot,
+// so a change gives exactly one repaint.
+void TMainWindow::keepTriangleSum(double x, QDoubleSpinBox* partner, QDoubleSpinBox* dependent) {
+    disconnectTriangleHighlightBox(partner);
+    disconnectTriangleHighlightBox(dependent);
+    if (x + partner->value() > 1) {
+        dependent->setValue(0);
+        partner->setValue(1 - x);
+    } else {
+        dependent->setValue(1 - x - partner->value());
+    }
+    connectTriangleHighlightBox(partner);
+    connectTriangleHighlightBox(dependent);
+    RenderWidget->repaint();
+}
 
-void TMainWindow::cyclideEChanged(double) {}
+void TMainWindow::bezierDegreeUChanged(int value) {
+    bezierPatch.setDegree(0, value);
+    RenderWidget->repaint();
+}
 
-void TMainWindow::cyclideKChanged(double) {}
+void TMainWindow::bezierDegreeVChanged(int value) {
+    bezierPatch.setDegree(1, value);
+    RenderWidget->repaint();
+}
 
-void TMainWindow::cyclideSmoothChanged(bool) {}
+void TMainWindow::bezierSmoothChanged(bool value) {
+    bezierPatch.setSmooth(value);
+    RenderWidget->repaint();
+}
 
-void TMainWindow::cylinderPlaneDiameterChanged(double) {}
+// Each box that changes repaints through its own connection.
+void TMainWindow::bezierHighlightChanged(QPointF value) {
+    BezierHighlightUSpinBox->setValue(value.x());
+    BezierHighlightVSpinBox->setValue(value.y());
+}
 
-void TMainWindow::cylinderPlaneSlantChanged(double) {}
+void TMainWindow::nurbsDegreeUChanged(int value) {
+    nurbsPatch.setDegree(0, value);
+    refreshNurbsControls();
+    RenderWidget->repaint();
+}
 
-void TMainWindow::cylinderPlaneDistanceChanged(double) {}
+void TMainWindow::nurbsDegreeVChanged(int value) {
+    nurbsPatch.setDegree(1, value);
+    refreshNurbsControls();
+    RenderWidget->repaint();
+}
 
-void TMainWindow::cylinderPlaneSmoothChanged(bool) {}
+void TMainWindow::nurbsControlPointsUChanged(int value) {
+    nurbsPatch.setControlPointCount(0, static_cast<unsigned>(value));
+    refreshNurbsControls();
+    RenderWidget->repaint();
+}
 
-void TMainWindow::coonsDegreeUChanged(int) {}
+void TMainWindow::nurbsControlPointsVChanged(int value) {
+    nurbsPatch.setControlPointCount(1, static_cast<unsigned>(value));
+    refreshNurbsControls();
+    RenderWidget->repaint();
+}
 
-void TMainWindow::coonsDegreeVChanged(int) {}
+void TMainWindow::nurbsKnotsSubmitted() {
+    submitKnotList(NurbsKnotsUListWidget, 0);
+    submitKnotList(NurbsKnotsVListWidget, 1);
+    refreshNurbsControls();
+    RenderWidget->repaint();
+}
 
-void TMainWindow::coonsSmoothChanged(bool) {}
+void TMainWindow::nurbsSmoothChanged(bool value) {
+    nurbsPatch.setSmooth(value);
+    RenderWidget->repaint();
+}
+
+// The frame spans the knot domain; each box that changes repaints through its connection.
+void TMainWindow::nurbsHighlightChanged(QPointF value) {
+    setAcrossRange(NurbsHighlightUSpinBox, value.x());
+    setAcrossRange(NurbsHighlightVSpinBox, value.y());
+}
+
+void TMainWindow::nurbsLoadSpherePreset() {
+    nurbsPatch.loadSpherePreset(0.5, TPoint4{0.5, 0.5, 0, 1});
+    showNurbsDegreesAndCounts();
+    refreshNurbsControls();
+    RenderWidget->repaint();
+}
+
+void TMainWindow::triangleDegreeChanged(int value) {
+    bezierTriangle.setDegree(0, value);
+    RenderWidget->repaint();
+}
+
+void TMainWindow::triangleSmoothChanged(bool value) {
+    bezierTriangle.setSmooth(value);
+    RenderWidget->repaint();
+}
+
+void TMainWindow::triangleHighlightUChanged(double value) {
+    keepTriangleSum(value, TriangleHighlightVSpinBox, TriangleHighlightWSpinBox);
+}
+
+void TMainWindow::triangleHighlightVChanged(double value) {
+    keepTriangleSum(value, TriangleHighlightUSpinBox, TriangleHighlightWSpinBox);
+}
+
+void TMainWindow::triangleHighlightWChanged(double value) {
+    keepTriangleSum(value, TriangleHighlightUSpinBox, TriangleHighlightVSpinBox);
+}
+
+// The frame is a triangle with w = 1 at the middle of its top edge, u = 1 at the bottom
+// left and v = 1 at the bottom right; b runs from the u side to the v side of the row at
+// height w. A pointer above or below the frame is held to the triangle like one beside
+// it, so that the three boxes still sum to 1.
+void TMainWindow::triangleHighlightChanged(QPointF value) {
+    const double w = qBound(0.0, value.y(), 1.0);
+    const double rowWidth = w == 1 ? 1 : 1 - w;
+    const double b = qBound(0.0, (value.x() - 0.5 * w) / rowWidth, 1.0);
+    const double u = (1 - b) * (1 - w);
+
+    disconnectTriangleHighlightBox(TriangleHighlightUSpinBox);
+    disconnectTriangleHighlightBox(TriangleHighlightVSpinBox);
+    disconnectTriangleHighlightBox(TriangleHighlightWSpinBox);
+    TriangleHighlightUSpinBox->setValue(u);
+    TriangleHighlightVSpinBox->setValue(1 - u - w);
+    TriangleHighlightWSpinBox->setValue(w);
+    connectTriangleHighlightBoxes();
+    RenderWidget->repaint();
+}
+
+// A box whose bound passes its value moves onto the bound and runs its own slot in here.
+void TMainWindow::cyclideAChanged(double value) {
+    cyclide.setA(value);
+    CyclideKSpinBox->setMaximum(value);
+    CyclideESpinBox->setMaximum(value);
+    RenderWidget->repaint();
+}
+
+void TMainWindow::cyclideEChanged(double value) {
+    cyclide.setE(value);
+    CyclideKSpinBox->setMinimum(value);
+    CyclideASpinBox->setMinimum(value);
+    RenderWidget->repaint();
+}
+
+void TMainWindow::cyclideKChanged(double value) {
+    cyclide.setK(value);
+    RenderWidget->repaint();
+}
+
+void TMainWindow::cyclideSmoothChanged(bool value) {
+    cyclide.setSmooth(value);
+    RenderWidget->repaint();
+}
+
+void TMainWindow::cylinderPlaneDiameterChanged(double value) {
+    cylinderPlane.setDiameter(value);
+    RenderWidget->repaint();
+}
+
+// The box's minimum keeps the slant above 0, which the blend refuses.
+void TMainWindow::cylinderPlaneSlantChanged(double value) {
+    cylinderPlane.setSlant(value);
+    RenderWidget->repaint();
+}
+
+void TMainWindow::cylinderPlaneDistanceChanged(double value) {
+    cylinderPlane.setDistance(value);
+    RenderWidget->repaint();
+}
+
+void TMainWindow::cylinderPlaneSmoothChanged(bool value) {
+    cylinderPlane.setSmooth(value);
+    RenderWidget->repaint();
+}
+
+void TMainWindow::coonsDegreeUChanged(int value) {
+    coonsPatch.setDegree(0, value);
+    RenderWidget->repaint();
+}
+
+void TMainWindow::coonsDegreeVChanged(int value) {
+    coonsPatch.setDegree(1, value);
+    RenderWidget->repaint();
+}
+
+void TMainWindow::coonsSmoothChanged(bool value) {
+    coonsPatch.setSmooth(value);
+    RenderWidget->repaint();
+}

@@ -86,6 +86,18 @@ private:
     void setUpTrianglePage();
     void setUpCoonsPage();
     void refreshNurbsControls();
+    void fillKnotList(QListWidget* list, int dir);
+    void submitKnotList(const QListWidget* list, int dir);
+    void showNurbsDegreesAndCounts();
+    // The triangle's highlight boxes are uncoupled while one of them sets the others.
+    using TTriangleSlot = void (TMainWindow::*)(double);
+    TTriangleSlot triangleCouplingSlot(const QDoubleSpinBox* box) const;
+    void connectTriangleHighlightBox(QDoubleSpinBox* box);
+    void disconnectTriangleHighlightBox(QDoubleSpinBox* box);
+    void connectTriangleHighlightBoxes();
+    void keepTriangleSum(double x, QDoubleSpinBox* partner, QDoubleSpinBox* dependent);
+    // The page tests check the surfaces behind the controls.
+    friend class TControlPagesTest;
 
     // View interaction.
     // The controls that a page offers for the highlighted point.
