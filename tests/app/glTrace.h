@@ -143,15 +143,15 @@ template <typename Function> Function next(const char* name) {
 
 } // namespace gltrace
 
-#define GLTRACE_FORWARD(name, ...)                                                                 \
-    static const auto real = gltrace::next<decltype(&::name)>(#name);                              \
-    real(__VA_ARGS__)
+// Each stand-in looks up the libGL entry point of its name once, then calls it.
+#define GLTRACE_REAL(name) static const auto real_##name = gltrace::next<decltype(&::name)>(#name)
 
 extern "C" {
 
 void glClear(GLbitfield mask) {
     gltrace::trace().frames.emplace_back();
-    GLTRACE_FORWARD(glClear, mask);
+    GLTRACE_REAL(glClear);
+    real_glClear(mask);
 }
 
 void glColor3f(GLfloat r, GLfloat g, GLfloat b) {
@@ -159,7 +159,8 @@ void glColor3f(GLfloat r, GLfloat g, GLfloat b) {
     t.r = r;
     t.g = g;
     t.b = b;
-    GLTRACE_FORWARD(glColor3f, r, g, b);
+    GLTRACE_REAL(glColor3f);
+    real_glColor3f(r, g, b);
 }
 
 void glBegin(GLenum mode) {
@@ -167,19 +168,22 @@ void glBegin(GLenum mode) {
     t.open = !t.frames.empty();
     if (t.open)
         t.frames.back().primitives.push_back({mode, {}});
-    GLTRACE_FORWARD(glBegin, mode);
+    GLTRACE_REAL(glBegin);
+    real_glBegin(mode);
 }
 
 void glEnd() {
     gltrace::trace().open = false;
-    GLTRACE_FORWARD(glEnd);
+    GLTRACE_REAL(glEnd);
+    real_glEnd();
 }
 
 void glVertex3d(GLdouble x, GLdouble y, GLdouble z) {
     gltrace::Trace& t = gltrace::trace();
     if (t.open)
         t.frames.back().primitives.back().vertices.push_back({x, y, z, t.r, t.g, t.b});
-    GLTRACE_FORWARD(glVertex3d, x, y, z);
+    GLTRACE_REAL(glVertex3d);
+    real_glVertex3d(x, y, z);
 }
 }
 

@@ -61,6 +61,8 @@ private slots:
     void helpBoxes_data();
     void helpBoxes();
     void helpKeyOpensHelp();
+    void quitClosesTheWindow_data();
+    void quitClosesTheWindow();
 
     void hoverRepaintsOnlyOnChange();
     void statusLineShowsTheHoveredPoint();
@@ -99,6 +101,11 @@ private:
     void move(const QPoint& to) { QTest::mouseMove(viewWindow(), to); }
     void wheel(int delta);
     void selectKind(int kind);
+    // Shortcuts reach only the active window; without a window manager the test says which.
+    void activate() {
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(window->isActiveWindow());
+    }
     // Runs the action on the next modal dialog of that class, from inside its event loop.
     template <typename Dialog> void whenDialogOpens(std::function<void(Dialog*)> action);
     // The point with the given weight typed into the weight dialog.
@@ -120,6 +127,9 @@ void TMainWindowTest::init() {
     QTest::qWait(50);
     QVERIFY(gltrace::frameCount() > 0);
     QVERIFY(viewWindow());
+    // The window system drops a move to where the pointer already is: start each test
+    // from a corner of the view, away from every surface.
+    move(QPoint(1, 1));
 }
 
 void TMainWindowTest::cleanup() {
@@ -367,8 +377,7 @@ void TMainWindowTest::helpBoxes() {
 }
 
 void TMainWindowTest::helpKeyOpensHelp() {
-    QApplication::setActiveWindow(window.get());
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    activate();
     QString shownTitle;
     whenDialogOpens<QMessageBox>([&](QMessageBox* box) {
         shownTitle = box->windowTitle();
@@ -378,6 +387,26 @@ void TMainWindowTest::helpKeyOpensHelp() {
     QVERIFY(!key.isEmpty());
     QTest::keySequence(window.get(), key);
     QTRY_COMPARE(shownTitle, QString("Help"));
+}
+
+void TMainWindowTest::quitClosesTheWindow_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("menu") << false;
+    QTest::newRow("key") << true;
+}
+
+void TMainWindowTest::quitClosesTheWindow() {
+    QFETCH(bool, byKey);
+    const QKeySequence key = QKeySequence::keyBindings(QKeySequence::Quit).value(0);
+    if (byKey && key.isEmpty())
+        QSKIP("the platform has no standard Quit key");
+    if (byKey) {
+        activate();
+        QTest::keySequence(window.get(), key);
+    } else {
+        window->QuitAction->trigger();
+    }
+    QVERIFY(!window->isVisible());
 }
 
 // ---- The view ------------------------------------------------------------------------
@@ -777,13 +806,14 @@ void TMainWindowTest::degreeLoweredDuringRotationDropsTheSelection() {
     press(Qt::RightButton, corner);
     window->BezierDegreeVSpinBox->setFocus();
     QTest::keyClick(window->BezierDegreeVSpinBox, Qt::Key_Down);
-    QCOMPARE(gltrace::controlPoints(gltrace::lastFrame()).size(), std::size_t(6));
+    QCOMPARE(window->BezierDegreeVSpinBox->value(), 1);
     const double azimuth = view()->azimuth();
     move(corner + QPoint(8, 0));
     QVERIFY(view()->azimuth() != azimuth);
     QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), 2);
     QVERIFY(status().isEmpty());
     release(Qt::RightButton, corner + QPoint(8, 0));
+    QCOMPARE(gltrace::controlPoints(gltrace::lastFrame()).size(), std::size_t(6));
 }
 
 QTEST_MAIN(TMainWindowTest)
