@@ -8,6 +8,7 @@
 
 #include "mainWindow.h"
 #include "glTrace.h"
+#include "privateDisplay.h"
 
 #include <GL/glu.h>
 #include <QApplication>
@@ -816,5 +817,12 @@ void TMainWindowTest::degreeLoweredDuringRotationDropsTheSelection() {
     QCOMPARE(gltrace::controlPoints(gltrace::lastFrame()).size(), std::size_t(6));
 }
 
-QTEST_MAIN(TMainWindowTest)
+// Repaints are counted: no other test's window may cause paints of its own.
+int main(int argc, char* argv[]) {
+    const TPrivateDisplay display;
+    QApplication application(argc, argv);
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    TMainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "mainWindowTest.moc"
