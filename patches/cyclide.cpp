@@ -131,7 +131,7 @@ bool TCyclide::isHalf() const {
 
 void TCyclide::setHalf(bool value) {
     half = value;
-    // Half of the u range of parts 1 and 3 is the piece below the plane z = 0 whose edge
+    // Half of the u range of parts 1 and 3 is the stretch below the plane z = 0 whose edge
     // u = 0 is the whole inner circle: the blend's seat on a cylinder.
     const double uEnd = value ? 0.5 : 1.0;
     parts[1].setDomain(0, uEnd, 0, 1);

@@ -186,7 +186,7 @@ TEST(CyclideTest, HalfModeDrawsPartsOneAndThreeOverHalfTheirU) {
         for (const glrec::Vertex& v : strip.vertices)
             EXPECT_LE(v.z, 1e-12);
 
-    // The edge u = 0 of the piece is the circle of radius a − k about (e, 0, 0) in z = 0.
+    // The edge u = 0 of what is drawn is the circle of radius a − k about (e, 0, 0) in z = 0.
     for (int p = 0; p < 2; ++p)
         for (int l = 0; l < 5; ++l) {
             const glrec::Vertex& v = strips[p * 10 + l].vertices[0];
