@@ -8,6 +8,7 @@
 
 #include "mainWindow.h"
 #include "glTrace.h"
+#include "privateDisplay.h"
 
 #include <GL/glu.h>
 #include <QApplication>
@@ -56,6 +57,7 @@ private slots:
     void sampleCountFollowsTheBox();
     void clearPatchRestoresTheNet_data();
     void clearPatchRestoresTheNet();
+    void clearPatchKeepsRaisedDegrees();
     void clearPatchOnSurfacesWithoutNet_data();
     void clearPatchOnSurfacesWithoutNet();
     void helpBoxes_data();
@@ -306,6 +308,26 @@ void TMainWindowTest::clearPatchRestoresTheNet() {
         QCOMPARE(cleared[i].x, original[i].x);
         QCOMPARE(cleared[i].y, original[i].y);
         QCOMPARE(cleared[i].z, original[i].z);
+    }
+}
+
+void TMainWindowTest::clearPatchKeepsRaisedDegrees() {
+    window->BezierDegreeUSpinBox->setValue(3);
+    const QPoint corner = onScreen(1, 1, 0);
+    press(Qt::LeftButton, corner);
+    move(corner + QPoint(0, 40));
+    release(Qt::LeftButton, corner + QPoint(0, 40));
+
+    window->ClearPatchAction->trigger();
+    QCOMPARE(window->BezierDegreeUSpinBox->value(), 3);
+    QCOMPARE(window->BezierDegreeVSpinBox->value(), 2);
+    // The flat default net of degrees 3 and 2: point (i, j) at (i / 3, j / 2, 0).
+    const std::vector<gltrace::Vertex> net = gltrace::controlPoints(gltrace::lastFrame());
+    QCOMPARE(net.size(), std::size_t(12));
+    for (std::size_t k = 0; k < net.size(); ++k) {
+        QCOMPARE(net[k].x, double(k % 4) / 3);
+        QCOMPARE(net[k].y, double(k / 4) / 2);
+        QCOMPARE(net[k].z, 0.0);
     }
 }
 
@@ -816,5 +838,12 @@ void TMainWindowTest::degreeLoweredDuringRotationDropsTheSelection() {
     QCOMPARE(gltrace::controlPoints(gltrace::lastFrame()).size(), std::size_t(6));
 }
 
-QTEST_MAIN(TMainWindowTest)
+// Repaints are counted: no other test's window may cause paints of its own.
+int main(int argc, char* argv[]) {
+    const TPrivateDisplay display;
+    QApplication application(argc, argv);
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    TMainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "mainWindowTest.moc"

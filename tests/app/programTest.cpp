@@ -1,7 +1,11 @@
 // The program itself, started as a user starts it: its window must show the default
 // Bézier patch as a lit blue surface. The test reads the pixels off the X screen that
-// both processes share.
+// both processes share: a private one, so that no other test's window can cover the
+// program's or pass for it.
 
+#include "privateDisplay.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -74,5 +78,10 @@ void TProgramTest::showsTheDefaultBezierPatchLitInBlue() {
     QVERIFY(area.brightest > area.darkest);
 }
 
-QTEST_MAIN(TProgramTest)
+int main(int argc, char* argv[]) {
+    const TPrivateDisplay display;
+    QApplication application(argc, argv);
+    TProgramTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "programTest.moc"
