@@ -100,6 +100,8 @@ private slots:
     void highlightFramesSpanTheBoxRanges();
     void knotListsUseGeneralFormat();
     void submittedKnotsReachThePatch();
+    void nonFiniteKnotsAreDrawnWithoutFailing_data();
+    void nonFiniteKnotsAreDrawnWithoutFailing();
     void spherePresetKeepsTheSphere();
     void everyChangeRepaintsOnce();
     void slantNeverReachesZero();
@@ -367,6 +369,35 @@ void TControlPagesTest::submittedKnotsReachThePatch() {
     // goes to its middle.
     compareRange(window->NurbsHighlightUSpinBox, 1, 3, 2.5);
     compareRange(window->NurbsHighlightVSpinBox, 2, 2.4, 2.2);
+}
+
+// A user can type anything into the knot lists; with the highlight and the iso-lines on,
+// every repaint then works through the odd knots without ending the program.
+void TControlPagesTest::nonFiniteKnotsAreDrawnWithoutFailing_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("item");
+    for (const char* text : {"inf", "-inf", "nan", "1e308", "-1e308"})
+        for (const int item : {0, 2, 3, 5})
+            QTest::addRow("%s at %d", text, item) << QString::fromUtf8(text) << item;
+}
+
+void TControlPagesTest::nonFiniteKnotsAreDrawnWithoutFailing() {
+    QFETCH(QString, text);
+    QFETCH(int, item);
+    window->PatchComboBox->setCurrentIndex(1);
+    window->NurbsShowHighlightButton->setChecked(true);
+    window->NurbsIsolinesButton->setChecked(true);
+    window->NurbsKnotsUListWidget->item(item)->setText(text);
+    window->NurbsKnotsVListWidget->item(item)->setText(text);
+
+    const int before = repaints->count();
+    window->NurbsSubmitKnotsButton->click();
+    QVERIFY(repaints->count() > before);
+    QCOMPARE(window->NurbsKnotsUListWidget->count(), window->nurbsPatch.knotCount(0));
+    // The frame and the boxes keep working on whatever domain the knots give.
+    emit window->NurbsHighlightFrame->mouseMove(QPointF(0.3, 0.7));
+    window->NurbsHighlightUSpinBox->stepBy(3);
+    window->RenderWidget->repaint();
 }
 
 void TControlPagesTest::spherePresetKeepsTheSphere() {
