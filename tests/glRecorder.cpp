@@ -5,25 +5,49 @@ namespace {
 
 // The GL entry points are free C functions, so the record they write to has to be one
 // object for the whole test executable.
-std::vector<Call>& record() {
-    static std::vector<Call> theRecord;
-    return theRecord;
+struct Record {
+    std::vector<Call> calls;
+    int frames = 0;
+};
+
+Record& theRecord() {
+    static Record instance;
+    return instance;
 }
 
-void add(const char* name, std::vector<double> args) { record().push_back({name, std::move(args)}); }
+std::vector<Call>& recordedCalls() {
+    return theRecord().calls;
+}
 
 } // namespace
 
-const std::vector<Call>& calls() { return record(); }
+void record(const char* name, std::vector<double> args) {
+    recordedCalls().push_back({name, std::move(args)});
+}
 
-void reset() { record().clear(); }
+const std::vector<Call>& calls() {
+    return recordedCalls();
+}
+
+void reset() {
+    recordedCalls().clear();
+}
+
+void startFrame() {
+    recordedCalls().clear();
+    ++theRecord().frames;
+}
+
+int frameCount() {
+    return theRecord().frames;
+}
 
 std::vector<Primitive> primitives() {
     std::vector<Primitive> result;
     float r = 1, g = 1, b = 1;
     double nx = 0, ny = 0, nz = 1;
     bool open = false;
-    for (const Call& c : record()) {
+    for (const Call& c : recordedCalls()) {
         if (c.name == "glColor3f") {
             r = float(c.args[0]);
             g = float(c.args[1]);
@@ -38,7 +62,8 @@ std::vector<Primitive> primitives() {
         } else if (c.name == "glEnd") {
             open = false;
         } else if (c.name == "glVertex3d" && open) {
-            result.back().vertices.push_back({c.args[0], c.args[1], c.args[2], r, g, b, nx, ny, nz});
+            result.back().vertices.push_back(
+                {c.args[0], c.args[1], c.args[2], r, g, b, nx, ny, nz});
         }
     }
     return result;
@@ -53,7 +78,7 @@ std::vector<Primitive> primitives(GLenum mode) {
 }
 
 State finalState(State s) {
-    for (const Call& c : record()) {
+    for (const Call& c : recordedCalls()) {
         const bool on = c.name == "glEnable";
         if (on || c.name == "glDisable") {
             if (GLenum(c.args[0]) == GL_LIGHTING)
@@ -73,22 +98,9 @@ State finalState(State s) {
 
 std::vector<std::string> names() {
     std::vector<std::string> result;
-    for (const Call& c : record())
+    for (const Call& c : recordedCalls())
         result.push_back(c.name);
     return result;
 }
 
 } // namespace glrec
-
-// The stand-ins themselves, with the signatures of <GL/gl.h>.
-extern "C" {
-
-void glBegin(GLenum mode) { glrec::add("glBegin", {double(mode)}); }
-void glEnd() { glrec::add("glEnd", {}); }
-void glVertex3d(GLdouble x, GLdouble y, GLdouble z) { glrec::add("glVertex3d", {x, y, z}); }
-void glNormal3d(GLdouble x, GLdouble y, GLdouble z) { glrec::add("glNormal3d", {x, y, z}); }
-void glColor3f(GLfloat r, GLfloat g, GLfloat b) { glrec::add("glColor3f", {r, g, b}); }
-void glEnable(GLenum cap) { glrec::add("glEnable", {double(cap)}); }
-void glDisable(GLenum cap) { glrec::add("glDisable", {double(cap)}); }
-void glPolygonMode(GLenum face, GLenum mode) { glrec::add("glPolygonMode", {double(face), double(mode)}); }
-}

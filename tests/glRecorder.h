@@ -1,8 +1,10 @@
 #ifndef TESSALINE_GL_RECORDER_H
 #define TESSALINE_GL_RECORDER_H
 
-// A recording stand-in for the OpenGL entry points that the surfaces' draw calls. It is
-// linked into the draw tests in place of libGL: every call is kept with its arguments.
+// A record of the OpenGL calls that the surfaces' draw makes, and its replay into
+// primitives. Two front ends feed it: glStandIn.cpp, linked into the draw tests in place of
+// libGL, and the forwarding layer of the window tests (app/glTrace.h), which passes every
+// call on to the real libGL.
 
 #include <GL/gl.h>
 
@@ -12,14 +14,14 @@
 namespace glrec {
 
 struct Call {
-    std::string name;          // "glBegin", "glVertex3d", ...
-    std::vector<double> args;  // enums as their numeric values
+    std::string name;         // "glBegin", "glVertex3d", ...
+    std::vector<double> args; // enums as their numeric values
 };
 
 struct Vertex {
     double x, y, z;
-    float r, g, b;        // the colour current at the vertex
-    double nx, ny, nz;    // the normal current at the vertex
+    float r, g, b;     // the colour current at the vertex
+    double nx, ny, nz; // the normal current at the vertex
 };
 
 // One glBegin … glEnd pair.
@@ -36,9 +38,17 @@ struct State {
     float r = 1, g = 1, b = 1;
 };
 
-// The calls recorded since the last reset.
+// Keeps one call; the entry points of the front ends call it.
+void record(const char* name, std::vector<double> args);
+
+// The calls recorded since the last reset (or the last frame started).
 const std::vector<Call>& calls();
 void reset();
+
+// A frame starts at each glClear of the window: the record then holds only the calls of
+// the frame being drawn, and the frames are counted.
+void startFrame();
+int frameCount();
 
 // The recorded calls replayed: primitives in order, and the state at the end, starting
 // from the state given.

@@ -7,6 +7,8 @@
 // dlsym(RTLD_NEXT), so the view still renders. Every glClear starts a new frame.
 // Include this header in exactly one source of a test executable.
 
+#include "glRecorder.h"
+
 #include <GL/gl.h>
 #include <dlfcn.h>
 
@@ -15,40 +17,20 @@
 
 namespace gltrace {
 
-struct Vertex {
-    double x, y, z;
-    float r, g, b; // the colour current at the vertex
-};
+using Vertex = glrec::Vertex;
+using Primitive = glrec::Primitive;
 
-// One glBegin … glEnd pair.
-struct Primitive {
-    GLenum mode;
-    std::vector<Vertex> vertices;
-};
-
+// What one frame drew, from its glClear on.
 struct Frame {
     std::vector<Primitive> primitives;
 };
 
-struct Trace {
-    std::vector<Frame> frames;
-    float r = 1, g = 1, b = 1;
-    bool open = false;
-};
-
-// The C entry points below share one record for the whole executable.
-inline Trace& trace() {
-    static Trace theTrace;
-    return theTrace;
-}
-
 inline int frameCount() {
-    return int(trace().frames.size());
+    return glrec::frameCount();
 }
 
-inline const Frame& lastFrame() {
-    static const Frame none;
-    return trace().frames.empty() ? none : trace().frames.back();
+inline Frame lastFrame() {
+    return {glrec::frameCount() > 0 ? glrec::primitives() : std::vector<Primitive>()};
 }
 
 inline bool isColour(const Vertex& v, float r, float g, float b) {
@@ -149,39 +131,31 @@ template <typename Function> Function next(const char* name) {
 extern "C" {
 
 void glClear(GLbitfield mask) {
-    gltrace::trace().frames.emplace_back();
+    glrec::startFrame();
     GLTRACE_REAL(glClear);
     real_glClear(mask);
 }
 
 void glColor3f(GLfloat r, GLfloat g, GLfloat b) {
-    gltrace::Trace& t = gltrace::trace();
-    t.r = r;
-    t.g = g;
-    t.b = b;
+    glrec::record("glColor3f", {r, g, b});
     GLTRACE_REAL(glColor3f);
     real_glColor3f(r, g, b);
 }
 
 void glBegin(GLenum mode) {
-    gltrace::Trace& t = gltrace::trace();
-    t.open = !t.frames.empty();
-    if (t.open)
-        t.frames.back().primitives.push_back({mode, {}});
+    glrec::record("glBegin", {double(mode)});
     GLTRACE_REAL(glBegin);
     real_glBegin(mode);
 }
 
 void glEnd() {
-    gltrace::trace().open = false;
+    glrec::record("glEnd", {});
     GLTRACE_REAL(glEnd);
     real_glEnd();
 }
 
 void glVertex3d(GLdouble x, GLdouble y, GLdouble z) {
-    gltrace::Trace& t = gltrace::trace();
-    if (t.open)
-        t.frames.back().primitives.back().vertices.push_back({x, y, z, t.r, t.g, t.b});
+    glrec::record("glVertex3d", {x, y, z});
     GLTRACE_REAL(glVertex3d);
     real_glVertex3d(x, y, z);
 }
