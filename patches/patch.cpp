@@ -2,32 +2,6 @@
 
 #include <GL/gl.h>
 
-TPoint4 operator+(const TPoint4& a, const TPoint4& b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
-}
-
-TPoint4 operator-(const TPoint4& a, const TPoint4& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
-}
-
-TPoint4 operator*(double s, const TPoint4& p) {
-    return {s * p.x, s * p.y, s * p.z, s * p.w};
-}
-
-TPoint4 lerp(const TPoint4& a, const TPoint4& b, double t) {
-    return (1 - t) * a + t * b;
-}
-
-TPoint4 cross(const TPoint4& a, const TPoint4& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0};
-}
-
-TPoint4 divideByWeight(const TPoint4& p) {
-    if (p.w == 0.0)
-        return p;
-    return {p.x / p.w, p.y / p.w, p.z / p.w, p.w / p.w};
-}
-
 TIndex::TIndex(bool valid, unsigned index) : valid(valid), value(index) {}
 
 bool TIndex::operator==(const TIndex& other) const {
@@ -55,10 +29,6 @@ void TBarycentric::setV(double x) {
 void TBarycentric::setW(double x) {
     wValue = x;
     vValue = (1 - uValue) - x;
-}
-
-double sqr(double x) {
-    return x * x;
 }
 
 double absolute(double x) {
