@@ -14,7 +14,7 @@ TBezierPatch::TBezierPatch()
 
 void TBezierPatch::samplesChanged(int, int newCount) {
     resizeGrids(newCount);
-    evaluated = false;
+    changed();
 }
 
 TBezierPatch::~TBezierPatch() = default;
@@ -29,7 +29,7 @@ void TBezierPatch::setControlPoint(const TIndex& index, TPoint4 point) {
     if (!index.isValid())
         throw std::string("Ivalid index");
     controlPoints.at(index.index()) = point;
-    evaluated = false;
+    changed();
 }
 
 int TBezierPatch::degree(int dir) const {
@@ -80,7 +80,7 @@ TIndex TBezierPatch::findControlPoint(const TPoint4& origin, const TPoint4& dire
 
 void TBezierPatch::clear() {
     resetNet();
-    evaluated = false;
+    changed();
 }
 
 bool TBezierPatch::isSmooth() const {
@@ -97,7 +97,7 @@ void TBezierPatch::setDomain(double uFrom, double uTo, double vFrom, double vTo)
     uEnd = uTo;
     vStart = vFrom;
     vEnd = vTo;
-    evaluated = false;
+    changed();
 }
 
 void TBezierPatch::resetNet() {
@@ -107,7 +107,7 @@ void TBezierPatch::resetNet() {
         for (int i = 0; i <= degreeU; ++i)
             controlPoints.at(static_cast<std::size_t>(i + j * countU)) = {
                 double(i) / degreeU, double(j) / degreeV, 0, 1};
-    evaluated = false;
+    changed();
 }
 
 TPoint4 TBezierPatch::evaluate(double u, double v, TPoint4& du, TPoint4& dv) const {
@@ -146,22 +146,76 @@ TPoint4 TBezierPatch::evaluate(double u, double v, TPoint4& du, TPoint4& dv) con
     return s;
 }
 
+namespace {
+
+// The n parameters from start to end that the sample grid takes in one direction.
+std::vector<double> sampleParameters(double start, double end, std::size_t n) {
+    std::vector<double> t(n);
+    for (std::size_t k = 0; k < n; ++k)
+        t.at(k) = start + (double(k) / double(n - 1)) * (end - start);
+    return t;
+}
+
+} // namespace
+
 void TBezierPatch::evaluateAll() {
     const int n = samples();
     if (n < 2 || degreeU * degreeV == 0)
         return;
-    for (int l = 0; l < n; ++l)
-        for (int k = 0; k < n; ++k) {
-            const double u = uStart + (double(k) / (n - 1)) * (uEnd - uStart);
-            const double v = vStart + (double(l) / (n - 1)) * (vEnd - vStart);
-            TPoint4 du{}, dv{};
-            const TPoint4 s = evaluate(u, v, du, dv);
-            const std::size_t idx = static_cast<std::size_t>(k + l * n);
-            points.at(idx) = divideByWeight(s);
-            // Not normalised: the drawing leaves that to GL_NORMALIZE.
-            normals.at(idx) = cross(du, dv);
-        }
+    const std::size_t count = static_cast<std::size_t>(n);
+    uTable.compute(degreeU, sampleParameters(uStart, uEnd, count));
+    vTable.compute(degreeV, sampleParameters(vStart, vEnd, count));
+    for (std::size_t l = 0; l < count; ++l)
+        sampleRow(l, count);
     evaluated = true;
+}
+
+// The samples of v-index l. The sums are those of de Casteljau's last level: per column
+// the full reduction in v and the two reductions of one degree less, then per sample the
+// two u-level points e, f from the full columns and the two v-level points a, b from the
+// others. The derivatives come from those four points exactly as in evaluate, which keeps
+// its special case next to a point at infinity.
+void TBezierPatch::sampleRow(std::size_t l, std::size_t count) {
+    const std::size_t m = static_cast<std::size_t>(degreeU);
+    const std::size_t n = static_cast<std::size_t>(degreeV);
+    const std::size_t stride = m + 1;
+    columns.resize(stride);
+    lowerColumns.resize(stride);
+    upperColumns.resize(stride);
+    for (std::size_t i = 0; i < stride; ++i) {
+        TPoint4 full{0, 0, 0, 0}, lower{0, 0, 0, 0}, upper{0, 0, 0, 0};
+        for (std::size_t j = 0; j <= n; ++j)
+            full = full + vTable.value(l, j) * controlPoints.at(i + j * stride);
+        for (std::size_t j = 0; j < n; ++j) {
+            const double b = vTable.lowerValue(l, j);
+            lower = lower + b * controlPoints.at(i + j * stride);
+            upper = upper + b * controlPoints.at(i + (j + 1) * stride);
+        }
+        columns.at(i) = full;
+        lowerColumns.at(i) = lower;
+        upperColumns.at(i) = upper;
+    }
+
+    const double v = vTable.parameter(l);
+    for (std::size_t k = 0; k < count; ++k) {
+        TPoint4 e{0, 0, 0, 0}, f{0, 0, 0, 0}, a{0, 0, 0, 0}, b{0, 0, 0, 0};
+        for (std::size_t i = 0; i < m; ++i) {
+            const double c = uTable.lowerValue(k, i);
+            e = e + c * columns.at(i);
+            f = f + c * columns.at(i + 1);
+        }
+        for (std::size_t i = 0; i <= m; ++i) {
+            const double c = uTable.value(k, i);
+            a = a + c * lowerColumns.at(i);
+            b = b + c * upperColumns.at(i);
+        }
+        const TPoint4 s = lerp(a, b, v);
+        const std::size_t idx = k + l * count;
+        points.at(idx) = divideByWeight(s);
+        // Not normalised: the drawing leaves that to GL_NORMALIZE.
+        normals.at(idx) =
+            cross(rationalDerivative(e, f, degreeU, s), rationalDerivative(a, b, degreeV, s));
+    }
 }
 
 void TBezierPatch::resizeGrids(int n) {
@@ -171,39 +225,88 @@ void TBezierPatch::resizeGrids(int n) {
     normals.resize(size);
 }
 
-namespace {
-
-std::vector<TPoint4> netRow(const std::vector<TPoint4>& net, int countU, int j) {
-    std::vector<TPoint4> row;
-    for (int i = 0; i < countU; ++i)
-        row.push_back(net.at(static_cast<std::size_t>(i + j * countU)));
-    return row;
+void TBezierPatch::changed() {
+    evaluated = false;
+    highlightCache.valid = false;
+    isoCurveCache.valid = false;
 }
 
-std::vector<TPoint4> netColumn(const std::vector<TPoint4>& net, int countU, int countV, int i) {
-    std::vector<TPoint4> column;
-    for (int j = 0; j < countV; ++j)
-        column.push_back(net.at(static_cast<std::size_t>(i + j * countU)));
-    return column;
+namespace {
+
+// Σ B_i(t_s)·points[first + i·step], i = 0 … degree: one Bézier point from a table.
+TPoint4 tablePoint(const TBernsteinTable& table, std::size_t s, const std::vector<TPoint4>& points,
+                   std::size_t first, std::size_t step) {
+    TPoint4 sum{0, 0, 0, 0};
+    const std::size_t n = static_cast<std::size_t>(table.degree());
+    for (std::size_t i = 0; i <= n; ++i)
+        sum = sum + table.value(s, i) * points.at(first + i * step);
+    return sum;
+}
+
+// The samples of the curve with this control polygon at s / (count − 1), divided by w;
+// none below two samples.
+void sampleCurve(const std::vector<TPoint4>& polygon, int count, std::vector<TPoint4>& curve) {
+    curve.clear();
+    if (count < 2)
+        return;
+    const std::size_t n = static_cast<std::size_t>(count);
+    TBernsteinTable table;
+    table.compute(static_cast<int>(polygon.size()) - 1, sampleParameters(0, 1, n));
+    for (std::size_t s = 0; s < n; ++s)
+        curve.push_back(divideByWeight(tablePoint(table, s, polygon, 0, 1)));
 }
 
 } // namespace
 
-void TBezierPatch::drawIsoCurves(const TBarycentric& highlight) const {
-    const int countU = degreeU + 1, countV = degreeV + 1;
+void TBezierPatch::updateHighlight(const TBarycentric& highlight) {
+    THighlightCache& cache = highlightCache;
+    if (cache.valid && cache.u == highlight.u() && cache.v == highlight.v())
+        return;
+    cache.u = highlight.u();
+    cache.v = highlight.v();
+    // The patch's own parameters, not mapped through the sampling domain.
+    cache.du = {0, 0, 0, 0};
+    cache.dv = {0, 0, 0, 0};
+    cache.point = divideByWeight(evaluate(cache.u, cache.v, cache.du, cache.dv));
+    cache.valid = true;
+}
 
-    // u = const: every row collapses to its point at uh; those points control v ↦ S(uh, v).
-    std::vector<TPoint4> vPolygon;
-    for (int j = 0; j < countV; ++j)
-        vPolygon.push_back(bezierCurvePoint(highlight.u(), netRow(controlPoints, countU, j)));
-    drawBezierIsoCurve(colours::yellow, vPolygon, samples());
+void TBezierPatch::updateIsoCurves(const TBarycentric& highlight) {
+    TIsoCurveCache& cache = isoCurveCache;
+    if (cache.valid && cache.u == highlight.u() && cache.v == highlight.v())
+        return;
+    cache.u = highlight.u();
+    cache.v = highlight.v();
+    const std::size_t countU = static_cast<std::size_t>(degreeU) + 1;
+    const std::size_t countV = static_cast<std::size_t>(degreeV) + 1;
+    // Every row of the net collapses to its point at uh, every column to its point at vh;
+    // all rows share the Bernstein values at uh, all columns those at vh.
+    TBernsteinTable atU, atV;
+    atU.compute(degreeU, {cache.u});
+    atV.compute(degreeV, {cache.v});
+    cache.uConstPolygon.resize(countV);
+    for (std::size_t j = 0; j < countV; ++j)
+        cache.uConstPolygon.at(j) = tablePoint(atU, 0, controlPoints, j * countU, 1);
+    cache.vConstPolygon.resize(countU);
+    for (std::size_t i = 0; i < countU; ++i)
+        cache.vConstPolygon.at(i) = tablePoint(atV, 0, controlPoints, i, countU);
+    // Both curves span the whole patch, whatever the sampling domain.
+    sampleCurve(cache.uConstPolygon, samples(), cache.uConstCurve);
+    sampleCurve(cache.vConstPolygon, samples(), cache.vConstCurve);
+    cache.valid = true;
+}
 
-    // v = const: every column collapses to its point at vh.
-    std::vector<TPoint4> uPolygon;
-    for (int i = 0; i < countU; ++i)
-        uPolygon.push_back(
-            bezierCurvePoint(highlight.v(), netColumn(controlPoints, countU, countV, i)));
-    drawBezierIsoCurve(colours::magenta, uPolygon, samples());
+void TBezierPatch::drawIsoCurves(const TBarycentric& highlight) {
+    updateIsoCurves(highlight);
+    const TIsoCurveCache& cache = isoCurveCache;
+    setColour(colours::yellow);
+    controlPolyline(cache.uConstPolygon);
+    if (!cache.uConstCurve.empty())
+        lineStrip(cache.uConstCurve);
+    setColour(colours::magenta);
+    controlPolyline(cache.vConstPolygon);
+    if (!cache.vConstCurve.empty())
+        lineStrip(cache.vConstCurve);
 }
 
 void TBezierPatch::draw(const TIndex& selected, const TBarycentric& highlight, int flags) {
@@ -220,10 +323,8 @@ void TBezierPatch::draw(const TIndex& selected, const TBarycentric& highlight, i
     if (flags & DrawControlPoints)
         drawControlPoints(controlPoints, selected);
     if (flags & DrawHighlight) {
-        // The patch's own parameters, not mapped through the sampling domain.
-        TPoint4 du{}, dv{};
-        const TPoint4 s = evaluate(highlight.u(), highlight.v(), du, dv);
-        drawHighlightWithNormal(divideByWeight(s), du, dv);
+        updateHighlight(highlight);
+        drawHighlightWithNormal(highlightCache.point, highlightCache.du, highlightCache.dv);
     }
     if (flags & DrawIsolines)
         drawIsoCurves(highlight);

@@ -40,8 +40,33 @@ public:
     const std::vector<TPoint4>& sampleNormals() const { return normals; }
 
 private:
+    // The highlighted point and the iso-curves through it, kept from draw to draw until
+    // the patch or the highlight changes.
+    struct THighlightCache {
+        bool valid = false;
+        double u = 0;
+        double v = 0;
+        TPoint4 point{};
+        TPoint4 du{};
+        TPoint4 dv{};
+    };
+    struct TIsoCurveCache {
+        bool valid = false;
+        double u = 0;
+        double v = 0;
+        std::vector<TPoint4> uConstPolygon; // control polygon of v ↦ S(u, v)
+        std::vector<TPoint4> vConstPolygon; // control polygon of u ↦ S(u, v)
+        std::vector<TPoint4> uConstCurve;   // its samples, divided
+        std::vector<TPoint4> vConstCurve;
+    };
+
+    // Everything that follows the net, the degrees, the domain or the sample count.
+    void changed();
     void resizeGrids(int n);
-    void drawIsoCurves(const TBarycentric& highlight) const;
+    void sampleRow(std::size_t l, std::size_t n);
+    void updateHighlight(const TBarycentric& highlight);
+    void updateIsoCurves(const TBarycentric& highlight);
+    void drawIsoCurves(const TBarycentric& highlight);
 
     int degreeU;
     int degreeV;
@@ -54,6 +79,15 @@ private:
     double uEnd;
     double vStart;
     double vEnd;
+
+    // Working data of the sampling, kept so that a new sampling allocates nothing.
+    TBernsteinTable uTable;
+    TBernsteinTable vTable;
+    std::vector<TPoint4> columns;      // the columns reduced in v at one v-sample
+    std::vector<TPoint4> lowerColumns; // the columns without their last point, reduced
+    std::vector<TPoint4> upperColumns; // with one degree less; the same without the first
+    THighlightCache highlightCache;
+    TIsoCurveCache isoCurveCache;
 };
 
 #endif

@@ -126,6 +126,36 @@ TPoint4 rationalDerivative(const TPoint4& a, const TPoint4& b, double n, const T
     return {scaled(difference.x), scaled(difference.y), scaled(difference.z), scaled(difference.w)};
 }
 
+void TBernsteinTable::compute(int degree, const std::vector<double>& at) {
+    n = static_cast<std::size_t>(degree);
+    count = at.size();
+    parameters = at;
+    values.resize(count * (n + 1));
+    lowerValues.resize(count * n);
+    derivatives.resize(count * (n + 1));
+    std::vector<double> b(n + 1);
+    for (std::size_t s = 0; s < count; ++s) {
+        const double t = at[s];
+        // Degree by degree, from B^0 = 1: B^d_i = (1 − t)·B^(d-1)_i + t·B^(d-1)_(i-1).
+        b.at(0) = 1;
+        for (std::size_t d = 1; d <= n; ++d) {
+            if (d == n)
+                for (std::size_t i = 0; i < n; ++i)
+                    lowerValues.at(s * n + i) = b.at(i);
+            b.at(d) = t * b.at(d - 1);
+            for (std::size_t i = d - 1; i > 0; --i)
+                b.at(i) = (1 - t) * b.at(i) + t * b.at(i - 1);
+            b.at(0) = (1 - t) * b.at(0);
+        }
+        for (std::size_t i = 0; i <= n; ++i) {
+            values.at(s * (n + 1) + i) = b.at(i);
+            const double left = i > 0 ? lowerValues.at(s * n + i - 1) : 0.0;
+            const double right = i < n ? lowerValues.at(s * n + i) : 0.0;
+            derivatives.at(s * (n + 1) + i) = n > 0 ? double(n) * (left - right) : 0.0;
+        }
+    }
+}
+
 std::vector<TPoint4> sampleBezierCurve(const std::vector<TPoint4>& polygon, int count) {
     std::vector<TPoint4> samples;
     // Below two samples there is no parameter step to take.

@@ -1,6 +1,7 @@
 #ifndef TESSALINE_PATCH_H
 #define TESSALINE_PATCH_H
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -168,6 +169,37 @@ TIndex findNearestControlPoint(const std::vector<TPoint4>& net, const TPoint4& o
 // at infinity this takes the quotient rule n·(w(a)·b − w(b)·a)/w(s)² instead, which is the
 // true derivative there as well.
 TPoint4 rationalDerivative(const TPoint4& a, const TPoint4& b, double n, const TPoint4& s);
+
+// The Bernstein polynomials of one degree n at a list of parameters, for samplers that
+// evaluate many points of one net: B^n_i(t), the values B^(n-1)_i(t) of one degree less
+// (the two points of the last de Casteljau level are sums with those), and the derivatives
+// dB^n_i/dt = n·(B^(n-1)_(i-1) − B^(n-1)_i). They are built by the recurrence that mirrors
+// de Casteljau, so that t = 0 and t = 1 give exactly 0 and 1 and zero weights stay exact.
+class TBernsteinTable {
+public:
+    // Recomputes the table; the storage of the last one is reused. degree ≥ 0.
+    void compute(int degree, const std::vector<double>& parameters);
+
+    int degree() const { return static_cast<int>(n); }
+    std::size_t size() const { return count; }
+    double parameter(std::size_t s) const { return parameters.at(s); }
+    // B^n_i(t_s), i = 0 … n.
+    double value(std::size_t s, std::size_t i) const { return values.at(s * (n + 1) + i); }
+    // B^(n-1)_i(t_s), i = 0 … n − 1; there are none for degree 0.
+    double lowerValue(std::size_t s, std::size_t i) const { return lowerValues.at(s * n + i); }
+    // dB^n_i/dt at t_s, i = 0 … n.
+    double derivative(std::size_t s, std::size_t i) const {
+        return derivatives.at(s * (n + 1) + i);
+    }
+
+private:
+    std::size_t n = 0;
+    std::size_t count = 0;
+    std::vector<double> parameters;
+    std::vector<double> values;
+    std::vector<double> lowerValues;
+    std::vector<double> derivatives;
+};
 
 // Samples of a Bézier curve at s / (count - 1), s = 0 … count - 1, each divided by w;
 // none when count < 2.
