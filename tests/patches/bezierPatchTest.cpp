@@ -1,8 +1,13 @@
 #include "bezierPatch.h"
+#include "cyclide.h"
+#include "cylinderPlane.h"
 #include "testSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -350,6 +355,156 @@ TEST(BezierPatchTest, CopiesAreIndependent) {
     TBezierPatch copy = original;
     copy.setControlPoint(TIndex(true, 4), {0, 0, 5, 1});
     expectDefaultNet(original);
+}
+
+// The sampled grid against evaluate, the per-point algorithm it replaces.
+
+// |a − b| ≤ 1e-12·(1 + |a|) on every component, a being the oracle's value.
+void expectMatches(const TPoint4& fast, const TPoint4& oracle, const std::string& where) {
+    const double a[] = {oracle.x, oracle.y, oracle.z, oracle.w};
+    const double b[] = {fast.x, fast.y, fast.z, fast.w};
+    for (int c = 0; c < 4; ++c)
+        ASSERT_LE(std::abs(a[c] - b[c]), 1e-12 * (1 + std::abs(a[c])))
+            << where << " component " << c << ": " << fast << " vs " << oracle;
+}
+
+// A net of the given degrees with positions in [-1, 2]³ and weights in [0.5, 2], the same
+// for every run.
+TBezierPatch rationalNet(int degreeU, int degreeV, unsigned seed) {
+    TBezierPatch patch;
+    patch.setDegree(0, degreeU);
+    patch.setDegree(1, degreeV);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> position(-1, 2), weight(0.5, 2);
+    const unsigned count = unsigned((degreeU + 1) * (degreeV + 1));
+    for (unsigned i = 0; i < count; ++i) {
+        const double w = weight(random);
+        const double x = position(random), y = position(random), z = position(random);
+        patch.setControlPoint(TIndex(true, i), {w * x, w * y, w * z, w});
+    }
+    return patch;
+}
+
+// The rational net with points at infinity: one inside, one on the edge v = 0, a whole
+// column, as the cyclide's semicircles have them, and a corner, where the sample itself
+// lies at infinity.
+TBezierPatch netWithPointsAtInfinity() {
+    TBezierPatch patch = rationalNet(4, 3, 7);
+    for (unsigned index : {6u, 2u, 3u, 8u, 13u, 18u, 0u})
+        patch.setControlPoint(TIndex(true, index), {0.3, -0.8, 0.5, 0});
+    return patch;
+}
+
+struct OracleCase {
+    std::string name;
+    std::function<TBezierPatch()> make;
+    int samples;
+    bool ownDomain; // false: the domain the net came with (the cyclide's halves)
+    double uStart, uEnd, vStart, vEnd;
+};
+
+void PrintTo(const OracleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+OracleCase onUnitSquare(std::string name, std::function<TBezierPatch()> make, int samples) {
+    return {std::move(name), std::move(make), samples, true, 0, 1, 0, 1};
+}
+
+OracleCase asBuilt(std::string name, std::function<TBezierPatch()> make, int samples, double uEnd) {
+    return {std::move(name), std::move(make), samples, false, 0, uEnd, 0, 1};
+}
+
+class BezierSamplingOracleTest : public ::testing::TestWithParam<OracleCase> {};
+
+TEST_P(BezierSamplingOracleTest, EverySampleAndNormalIsThatOfEvaluate) {
+    const OracleCase& c = GetParam();
+    TBezierPatch patch = c.make();
+    if (c.ownDomain)
+        patch.setDomain(c.uStart, c.uEnd, c.vStart, c.vEnd);
+    patch.setSamples(c.samples);
+    patch.evaluateAll();
+    ASSERT_TRUE(patch.isEvaluated());
+    const std::size_t n = std::size_t(c.samples);
+    ASSERT_EQ(patch.samplePoints().size(), n * n);
+    for (std::size_t l = 0; l < n; ++l)
+        for (std::size_t k = 0; k < n; ++k) {
+            const double u = c.uStart + (double(k) / double(n - 1)) * (c.uEnd - c.uStart);
+            const double v = c.vStart + (double(l) / double(n - 1)) * (c.vEnd - c.vStart);
+            TPoint4 du{}, dv{};
+            const TPoint4 s = patch.evaluate(u, v, du, dv);
+            const std::string where =
+                "sample (" + std::to_string(k) + ", " + std::to_string(l) + ")";
+            expectMatches(patch.samplePoints()[k + l * n], divideByWeight(s), where);
+            expectMatches(patch.sampleNormals()[k + l * n], cross(du, dv), where + " normal");
+        }
+}
+
+TBezierPatch cyclidePart(int index, double a, double e, double k, bool half) {
+    TCyclide cyclide;
+    cyclide.setA(a);
+    cyclide.setE(e);
+    cyclide.setK(k);
+    cyclide.setHalf(half);
+    return cyclide.part(index);
+}
+
+TBezierPatch blendPart(int index) {
+    TCylinderPlane cylinderPlane;
+    cylinderPlane.setSlant(55);
+    return cylinderPlane.blendPart().part(index);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HardNets, BezierSamplingOracleTest,
+    ::testing::Values(
+        onUnitSquare(
+            "defaultNet", [] { return TBezierPatch(); }, 20),
+        onUnitSquare(
+            "rational", [] { return rationalNet(3, 5, 1); }, 99),
+        onUnitSquare(
+            "rationalTwoSamples", [] { return rationalNet(3, 5, 2); }, 2),
+        onUnitSquare(
+            "bilinear", [] { return rationalNet(1, 1, 3); }, 9),
+        onUnitSquare(
+            "linearInU", [] { return rationalNet(1, 6, 4); }, 17),
+        onUnitSquare(
+            "linearInV", [] { return rationalNet(7, 1, 5); }, 2),
+        onUnitSquare(
+            "largestDegrees", [] { return rationalNet(40, 40, 6); }, 99),
+        onUnitSquare(
+            "largestByLinear", [] { return rationalNet(40, 1, 8); }, 99),
+        onUnitSquare("pointsAtInfinity", netWithPointsAtInfinity, 99),
+        onUnitSquare("pointsAtInfinityTwoSamples", netWithPointsAtInfinity, 2),
+        OracleCase{"domain", [] { return rationalNet(4, 3, 9); }, 31, true, 0.2, 0.7, -0.1, 1.3},
+        OracleCase{"reversedDomain", netWithPointsAtInfinity, 12, true, 0.9, 0.1, 1, 0},
+        asBuilt(
+            "cyclidePart0", [] { return cyclidePart(0, 0.8, 0.2, 0.3, false); }, 99, 1),
+        asBuilt(
+            "cyclidePart1", [] { return cyclidePart(1, 0.8, 0.2, 0.3, false); }, 20, 1),
+        asBuilt(
+            "cyclidePart2", [] { return cyclidePart(2, 0.8, 0.2, 0.3, false); }, 2, 1),
+        asBuilt(
+            "cyclidePart3", [] { return cyclidePart(3, 0.7, 0.35, 0.4, false); }, 99, 1),
+        asBuilt(
+            "halfCyclidePart1", [] { return cyclidePart(1, 0.8, 0.2, 0.3, true); }, 99, 0.5),
+        asBuilt(
+            "halfCyclidePart3", [] { return cyclidePart(3, 0.8, 0.2, 0.3, true); }, 2, 0.5),
+        asBuilt(
+            "blendPart1", [] { return blendPart(1); }, 99, 0.5),
+        asBuilt(
+            "blendPart3", [] { return blendPart(3); }, 33, 0.5),
+        asBuilt(
+            "plane", [] { return TCylinderPlane().planePart(); }, 99, 1)),
+    [](const ::testing::TestParamInfo<OracleCase>& info) { return info.param.name; });
+
+TEST(BezierPatchTest, ResamplingReusesTheGrids) {
+    TBezierPatch patch = rationalNet(3, 3, 10);
+    patch.evaluateAll();
+    const TPoint4* before = patch.samplePoints().data();
+    patch.setControlPoint(TIndex(true, 5), {0, 0, 1, 1});
+    patch.evaluateAll();
+    EXPECT_EQ(patch.samplePoints().data(), before);
 }
 
 } // namespace

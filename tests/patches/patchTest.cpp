@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -247,6 +249,61 @@ TEST(RationalDerivativeTest, NextToAPointAtInfinityIsTheTrueTangent) {
     // The same on the other side of the direction, at the end of the semicircle.
     const TPoint4 end{-1, 0, 0, 1};
     expectPoint(rationalDerivative(infinity, end, 2, end), {0, -2, 0, 0});
+}
+
+} // namespace
+
+namespace {
+
+// B^n_i(t) by its closed form, for small degrees and moderate parameters.
+double bernstein(int n, int i, double t) {
+    if (i < 0 || i > n)
+        return 0;
+    double binomial = 1;
+    for (int k = 1; k <= i; ++k)
+        binomial = binomial * (n - i + k) / k;
+    return binomial * std::pow(t, i) * std::pow(1 - t, n - i);
+}
+
+TEST(BernsteinTableTest, ValuesLowerValuesAndDerivatives) {
+    const std::vector<double> parameters{0.3, 0.5, 0.97, 1.7, -0.4};
+    TBernsteinTable table;
+    for (const int n : {7, 0, 1, 2, 5, 12}) { // 7 first: the smaller tables reuse its storage
+        table.compute(n, parameters);
+        ASSERT_EQ(table.degree(), n);
+        ASSERT_EQ(table.size(), parameters.size());
+        for (std::size_t s = 0; s < parameters.size(); ++s) {
+            const double t = parameters[s];
+            EXPECT_EQ(table.parameter(s), t);
+            for (int i = 0; i <= n; ++i) {
+                const std::size_t at = std::size_t(i);
+                const double scale = 1 + std::pow(1 + std::abs(t), n);
+                EXPECT_NEAR(table.value(s, at), bernstein(n, i, t), 1e-13 * scale) << n << t;
+                if (i < n) {
+                    EXPECT_NEAR(table.lowerValue(s, at), bernstein(n - 1, i, t), 1e-13 * scale);
+                }
+                const double slope = n * (bernstein(n - 1, i - 1, t) - bernstein(n - 1, i, t));
+                EXPECT_NEAR(table.derivative(s, at), slope, 1e-12 * scale) << n << t;
+            }
+        }
+        EXPECT_THROW(table.value(parameters.size(), 0), std::out_of_range);
+    }
+}
+
+TEST(BernsteinTableTest, EndsAreExactlyZeroAndOne) {
+    // Exact, so that a weight of 0 at an end of a net stays exactly 0 in the samples.
+    TBernsteinTable table;
+    for (const int n : {1, 2, 3, 40}) {
+        table.compute(n, {0.0, 1.0});
+        for (int i = 0; i <= n; ++i) {
+            EXPECT_EQ(table.value(0, std::size_t(i)), i == 0 ? 1.0 : 0.0);
+            EXPECT_EQ(table.value(1, std::size_t(i)), i == n ? 1.0 : 0.0);
+        }
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(table.lowerValue(0, std::size_t(i)), i == 0 ? 1.0 : 0.0);
+            EXPECT_EQ(table.lowerValue(1, std::size_t(i)), i == n - 1 ? 1.0 : 0.0);
+        }
+    }
 }
 
 } // namespace
