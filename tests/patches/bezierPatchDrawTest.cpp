@@ -1,3 +1,4 @@
+#include "bezierNets.h"
 #include "bezierPatch.h"
 #include "glRecorder.h"
 #include "testSupport.h"
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -440,5 +442,155 @@ TEST(BezierPatchDrawTest, DrawSamplesAStalePatchAgain) {
     // The middle sample moved up with its control point.
     expectAt(prims[1].vertices[1], 0.5, 0.5, 0.25);
 }
+
+// The iso-curves as the per-point de Casteljau gives them: each polygon point is one row or
+// column of the net taken at the highlight, each curve sample a point of that polygon.
+struct IsoCurves {
+    std::vector<TPoint4> uConstPolygon, uConstCurve, vConstPolygon, vConstCurve;
+};
+
+std::vector<TPoint4> curveSamples(const std::vector<TPoint4>& polygon, int n) {
+    std::vector<TPoint4> samples;
+    for (int s = 0; n > 1 && s < n; ++s)
+        samples.push_back(divideByWeight(TPatch::bezierCurvePoint(double(s) / (n - 1), polygon)));
+    return samples;
+}
+
+IsoCurves oracleIsoCurves(const TBezierPatch& patch, double uh, double vh) {
+    const unsigned countU = unsigned(patch.degree(0)) + 1, countV = unsigned(patch.degree(1)) + 1;
+    auto net = [&](unsigned i, unsigned j) {
+        return patch.controlPoint(TIndex(true, i + j * countU));
+    };
+    IsoCurves c;
+    for (unsigned j = 0; j < countV; ++j) {
+        std::vector<TPoint4> row;
+        for (unsigned i = 0; i < countU; ++i)
+            row.push_back(net(i, j));
+        c.uConstPolygon.push_back(TPatch::bezierCurvePoint(uh, row));
+    }
+    for (unsigned i = 0; i < countU; ++i) {
+        std::vector<TPoint4> column;
+        for (unsigned j = 0; j < countV; ++j)
+            column.push_back(net(i, j));
+        c.vConstPolygon.push_back(TPatch::bezierCurvePoint(vh, column));
+    }
+    c.uConstCurve = curveSamples(c.uConstPolygon, patch.samples());
+    c.vConstCurve = curveSamples(c.vConstPolygon, patch.samples());
+    return c;
+}
+
+void expectDrawnAs(const Primitive& drawn, const std::vector<TPoint4>& expected,
+                   const std::string& what) {
+    ASSERT_EQ(drawn.vertices.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const Vertex& v = drawn.vertices[i];
+        const TPoint4 e = divideByWeight(expected[i]);
+        expectMatches({v.x, v.y, v.z, 0}, {e.x, e.y, e.z, 0}, what + " " + std::to_string(i));
+    }
+}
+
+// Draws highlight and iso-curves and compares them with evaluate and the per-point curves.
+void expectHighlightAndIsoCurvesOfTheOracle(TBezierPatch& patch, const TBarycentric& highlight) {
+    const auto prims = drawn(patch, DrawHighlight | DrawIsolines, highlight);
+    const bool curves = patch.samples() > 1;
+    ASSERT_EQ(prims.size(), curves ? 6u : 4u);
+
+    TPoint4 du{}, dv{};
+    const TPoint4 p = divideByWeight(patch.evaluate(highlight.u(), highlight.v(), du, dv));
+    EXPECT_EQ(prims[0].vertices.at(0).x, p.x);
+    EXPECT_EQ(prims[0].vertices.at(0).y, p.y);
+    EXPECT_EQ(prims[0].vertices.at(0).z, p.z);
+    const TPoint4 normal = cross(du, dv);
+    const TPoint4* ends[] = {&du, &dv, &normal};
+    for (int s = 0; s < 3; ++s) {
+        const Vertex& end = prims[1].vertices.at(2 * s + 1);
+        EXPECT_EQ(end.x, p.x + ends[s]->x);
+        EXPECT_EQ(end.y, p.y + ends[s]->y);
+        EXPECT_EQ(end.z, p.z + ends[s]->z);
+    }
+
+    const IsoCurves expected = oracleIsoCurves(patch, highlight.u(), highlight.v());
+    std::size_t next = 2;
+    expectDrawnAs(prims[next++], expected.uConstPolygon, "yellow polygon");
+    if (curves)
+        expectDrawnAs(prims[next++], expected.uConstCurve, "yellow curve");
+    expectDrawnAs(prims[next++], expected.vConstPolygon, "magenta polygon");
+    if (curves)
+        expectDrawnAs(prims[next++], expected.vConstCurve, "magenta curve");
+}
+
+struct IsoCurveCase {
+    std::string name;
+    std::function<TBezierPatch()> make;
+    int samples;
+    double u, v;
+};
+
+void PrintTo(const IsoCurveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BezierIsoCurveOracleTest : public ::testing::TestWithParam<IsoCurveCase> {};
+
+TEST_P(BezierIsoCurveOracleTest, PolygonsAndCurvesAreThoseOfDeCasteljau) {
+    const IsoCurveCase& c = GetParam();
+    TBezierPatch patch = c.make();
+    patch.setSamples(c.samples);
+    patch.setDomain(0.1, 0.6, 0.2, 0.9); // the curves ignore it
+    expectHighlightAndIsoCurvesOfTheOracle(patch, TBarycentric(c.u, c.v));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HardNets, BezierIsoCurveOracleTest,
+    ::testing::Values(
+        IsoCurveCase{"defaultNet", [] { return TBezierPatch(); }, 20, 0.25, 0.75},
+        IsoCurveCase{"rational", [] { return rationalNet(5, 3, 11); }, 99, 0.37, 0.81},
+        IsoCurveCase{"atTheEnds", [] { return rationalNet(5, 3, 12); }, 2, 0, 1},
+        IsoCurveCase{"atTheOtherEnds", netWithPointsAtInfinity, 20, 1, 0},
+        IsoCurveCase{"pointsAtInfinity", netWithPointsAtInfinity, 99, 0.4, 0.55},
+        IsoCurveCase{"bilinear", [] { return rationalNet(1, 1, 13); }, 5, 0.7, 0.2},
+        IsoCurveCase{"largestDegrees", [] { return rationalNet(40, 40, 14); }, 99, 0.61, 0.29},
+        IsoCurveCase{"extrapolated", [] { return rationalNet(3, 2, 15); }, 7, 1.2, -0.3},
+        IsoCurveCase{"oneSample", [] { return rationalNet(3, 2, 16); }, 1, 0.5, 0.5}),
+    [](const ::testing::TestParamInfo<IsoCurveCase>& info) { return info.param.name; });
+
+// What a draw keeps for the next one must follow every change that shows.
+struct ChangeCase {
+    std::string name;
+    std::function<void(TBezierPatch&, TBarycentric&)> change;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BezierHighlightCacheTest : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(BezierHighlightCacheTest, FollowsTheChange) {
+    TBezierPatch patch = rationalNet(3, 2, 17);
+    patch.setSamples(6);
+    TBarycentric highlight(0.3, 0.6);
+    drawn(patch, allFlags, highlight);
+    GetParam().change(patch, highlight);
+    drawn(patch, allFlags, highlight); // a draw in between, as the window repaints
+    expectHighlightAndIsoCurvesOfTheOracle(patch, highlight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, BezierHighlightCacheTest,
+    ::testing::Values(
+        ChangeCase{"nothing", [](TBezierPatch&, TBarycentric&) {}},
+        ChangeCase{"controlPoint",
+                   [](TBezierPatch& p, TBarycentric&) {
+                       p.setControlPoint(TIndex(true, 5), {0.2, 3, -1, 0.5});
+                   }},
+        ChangeCase{"degree", [](TBezierPatch& p, TBarycentric&) { p.setDegree(1, 4); }},
+        ChangeCase{"clear", [](TBezierPatch& p, TBarycentric&) { p.clear(); }},
+        ChangeCase{"resetNet", [](TBezierPatch& p, TBarycentric&) { p.resetNet(); }},
+        ChangeCase{"samples", [](TBezierPatch& p, TBarycentric&) { p.setSamples(9); }},
+        ChangeCase{"domain", [](TBezierPatch& p, TBarycentric&) { p.setDomain(0, 0.5, 0, 1); }},
+        ChangeCase{"highlightU", [](TBezierPatch&, TBarycentric& h) { h.setU(0.8); }},
+        ChangeCase{"highlightV", [](TBezierPatch&, TBarycentric& h) { h.setV(0.1); }}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
 
 } // namespace
