@@ -68,18 +68,23 @@ TCoonsPatch::TCoonsPatch()
       tangentV01(zero), tangentV11(zero), tangentU00(zero), tangentU01(zero), tangentU10(zero),
       tangentU11(zero) {
     resetNet();
-    const std::size_t count = static_cast<std::size_t>(sqr(samples()));
-    points.resize(count, zero);
-    normals.resize(count, zero);
+    points.resize(gridSize(samples()), zero);
+    normals.resize(gridSize(samples()), zero);
 }
 
 TCoonsPatch::~TCoonsPatch() = default;
 
 void TCoonsPatch::samplesChanged(int, int newCount) {
-    const std::size_t count = static_cast<std::size_t>(newCount * newCount);
-    points.resize(count, zero);
-    normals.resize(count, zero);
+    points.resize(gridSize(newCount), zero);
+    normals.resize(gridSize(newCount), zero);
     evaluated = false;
+}
+
+std::size_t TCoonsPatch::gridSize(int n) {
+    if (n < 1)
+        return 0;
+    const std::size_t side = static_cast<std::size_t>(n);
+    return side * side;
 }
 
 TPoint4 TCoonsPatch::controlPoint(const TIndex& index) const {
@@ -261,6 +266,56 @@ TPoint4 TCoonsPatch::evaluate(double u, double v, TPoint4& du, TPoint4& dv) cons
     return (s1 + s2) - s12;
 }
 
+// The parts of evaluate that depend on u alone, computed as evaluate computes them.
+TCoonsPatch::TAlongU TCoonsPatch::alongU(double u) const {
+    TAlongU a;
+    a.u = u;
+    a.c0 = bezierCurvePoint(u, curves[0], a.c0d);
+    a.c2 = bezierCurvePoint(u, curves[2], a.c2d);
+    a.tv0 = hermite(tangentV00, zero, zero, tangentV10, u);
+    a.tv1 = hermite(tangentV01, zero, zero, tangentV11, u);
+    a.tv0d = hermiteDerivative(tangentV00, zero, zero, tangentV10, u);
+    a.tv1d = hermiteDerivative(tangentV01, zero, zero, tangentV11, u);
+    return a;
+}
+
+// The parts of evaluate that depend on v alone.
+TCoonsPatch::TAlongV TCoonsPatch::alongV(double v) const {
+    TAlongV b;
+    b.v = v;
+    b.c1 = bezierCurvePoint(v, curves[1], b.c1d);
+    b.c3 = bezierCurvePoint(v, curves[3], b.c3d);
+    b.tu0 = hermite(tangentU00, zero, zero, tangentU01, v);
+    b.tu1 = hermite(tangentU10, zero, zero, tangentU11, v);
+    b.tu0d = hermiteDerivative(tangentU00, zero, zero, tangentU01, v);
+    b.tu1d = hermiteDerivative(tangentU10, zero, zero, tangentU11, v);
+    const std::size_t n = static_cast<std::size_t>(degreeU);
+    const TPoint4& p00 = curves[0].at(0);
+    const TPoint4& p10 = curves[0].at(n);
+    const TPoint4& p01 = curves[2].at(0);
+    const TPoint4& p11 = curves[2].at(n);
+    b.left = hermite(p00, tangentV00, tangentV01, p01, v);
+    b.right = hermite(p10, tangentV10, tangentV11, p11, v);
+    b.leftd = hermiteDerivative(p00, tangentV00, tangentV01, p01, v);
+    b.rightd = hermiteDerivative(p10, tangentV10, tangentV11, p11, v);
+    return b;
+}
+
+// The rest of evaluate: the blend at (a.u, b.v), term by term in the same order.
+TPoint4 TCoonsPatch::blend(const TAlongU& a, const TAlongV& b, TPoint4& du, TPoint4& dv) {
+    const double u = a.u, v = b.v;
+    const TPoint4 s1 = hermite(a.c0, a.tv0, a.tv1, a.c2, v);
+    const TPoint4 s2 = hermite(b.c1, b.tu0, b.tu1, b.c3, u);
+    const TPoint4 s12 = hermite(b.left, b.tu0, b.tu1, b.right, u);
+    du = (hermite(a.c0d, a.tv0d, a.tv1d, a.c2d, v) +
+          hermiteDerivative(b.c1, b.tu0, b.tu1, b.c3, u)) -
+         hermiteDerivative(b.left, b.tu0, b.tu1, b.right, u);
+    dv = (hermiteDerivative(a.c0, a.tv0, a.tv1, a.c2, v) +
+          hermite(b.c1d, b.tu0d, b.tu1d, b.c3d, u)) -
+         hermite(b.leftd, b.tu0d, b.tu1d, b.rightd, u);
+    return (s1 + s2) - s12;
+}
+
 void TCoonsPatch::evaluateAll() {
     const int count = samples();
     if (count <= 1)
@@ -278,12 +333,19 @@ void TCoonsPatch::evaluateAll() {
     tangentU10 = endTangent(curves[0], n, n - 1, n);
     tangentU11 = endTangent(curves[2], n, n - 1, n);
 
+    // Each boundary curve once per parameter, not once per sample.
     const std::size_t N = static_cast<std::size_t>(count);
+    uSamples.resize(N);
+    vSamples.resize(N);
+    for (std::size_t k = 0; k < N; ++k) {
+        const double t = double(k) / double(N - 1);
+        uSamples.at(k) = alongU(t);
+        vSamples.at(k) = alongV(t);
+    }
     for (std::size_t i = 0; i < N; ++i)
         for (std::size_t j = 0; j < N; ++j) {
             TPoint4 du, dv;
-            const TPoint4 s =
-                evaluate(double(j) / double(N - 1), double(i) / double(N - 1), du, dv);
+            const TPoint4 s = blend(uSamples.at(j), vSamples.at(i), du, dv);
             // Stored divided, so that a weighted boundary point is drawn where its control
             // point is.
             const TPoint4 sample = divideByWeight(s);

@@ -4,6 +4,7 @@
 #include "patch.h"
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 // A bicubically blended Coons patch over four rational Bézier boundary curves:
@@ -40,8 +41,34 @@ public:
     void evaluateAll();
     // Whether the sample grids match the net; draw samples again when they do not.
     bool isEvaluated() const { return evaluated; }
+    // What the last sampling left: the sample of v-row i and u-column j is element i·N + j.
+    const std::vector<TPoint4>& samplePoints() const { return points; }
+    const std::vector<TPoint4>& sampleNormals() const { return normals; }
+
+    // The entries of a grid of n × n samples, counted without overflow; none for n < 1.
+    static std::size_t gridSize(int n);
 
 private:
+    // What the blend takes from the boundary at one u: curves 0 and 2 with their
+    // derivatives and the blended tangents across them.
+    struct TAlongU {
+        double u;
+        TPoint4 c0, c0d, c2, c2d;
+        TPoint4 tv0, tv1, tv0d, tv1d;
+    };
+    // The same at one v: curves 1 and 3, the tangents across them and the Hermite curves
+    // between the corners of the left and of the right edge.
+    struct TAlongV {
+        double v;
+        TPoint4 c1, c1d, c3, c3d;
+        TPoint4 tu0, tu1, tu0d, tu1d;
+        TPoint4 left, right, leftd, rightd;
+    };
+
+    TAlongU alongU(double u) const;
+    TAlongV alongV(double v) const;
+    static TPoint4 blend(const TAlongU& a, const TAlongV& b, TPoint4& du, TPoint4& dv);
+
     int degreeU;
     int degreeV;
     std::array<std::vector<TPoint4>, 4> curves;
@@ -51,6 +78,10 @@ private:
     bool smooth;
     TPoint4 tangentV00, tangentV10, tangentV01, tangentV11;
     TPoint4 tangentU00, tangentU01, tangentU10, tangentU11;
+
+    // The boundary at every sample parameter, kept so that a new sampling allocates nothing.
+    std::vector<TAlongU> uSamples;
+    std::vector<TAlongV> vSamples;
 };
 
 #endif

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <functional>
 #include <ostream>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -418,6 +422,122 @@ TEST(CoonsPatchDeathTest, BadDirectionsAreStopped) {
     EXPECT_DEATH(patch.degree(-1), report);
     EXPECT_DEATH(patch.setDegree(2, 3), report);
     EXPECT_DEATH(patch.setDegree(-1, 1), report);
+}
+
+// The sampled grid against evaluate, the per-point blend it replaces.
+
+// |a − b| ≤ 1e-12·(1 + |a|) on every component, a being the oracle's value.
+void expectMatches(const TPoint4& fast, const TPoint4& oracle, const std::string& where) {
+    const double a[] = {oracle.x, oracle.y, oracle.z, oracle.w};
+    const double b[] = {fast.x, fast.y, fast.z, fast.w};
+    for (int c = 0; c < 4; ++c)
+        ASSERT_LE(std::abs(a[c] - b[c]), 1e-12 * (1 + std::abs(a[c])))
+            << where << " component " << c << ": " << fast << " vs " << oracle;
+}
+
+// Boundary curves of the given degrees with positions in [-1, 2]³ and weights in
+// [0.5, 2], the same for every run; the corners end up equal through their coupling.
+TCoonsPatch rationalBoundary(int degreeU, int degreeV, unsigned seed) {
+    TCoonsPatch patch;
+    patch.setDegree(0, degreeU);
+    patch.setDegree(1, degreeV);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> position(-1, 2), weight(0.5, 2);
+    for (unsigned k = 0; k < 4; ++k)
+        for (unsigned i = 0; i <= unsigned(patch.degree(k % 2 == 0 ? 0 : 1)); ++i) {
+            const double w = weight(random);
+            const double x = position(random), y = position(random), z = position(random);
+            patch.setControlPoint(at(4 * i + k), {w * x, w * y, w * z, w});
+        }
+    return patch;
+}
+
+// Points at infinity inside curves 0 and 3 and at the corner (0, 1).
+TCoonsPatch boundaryWithPointsAtInfinity() {
+    TCoonsPatch patch = rationalBoundary(4, 3, 21);
+    for (unsigned index : {4u, 8u, 7u, 12u + 1})
+        patch.setControlPoint(at(index), {0.4, -0.7, 0.2, 0});
+    return patch;
+}
+
+struct CoonsOracleCase {
+    std::string name;
+    std::function<TCoonsPatch()> make;
+    int samples;
+};
+
+void PrintTo(const CoonsOracleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CoonsSamplingOracleTest : public testing::TestWithParam<CoonsOracleCase> {};
+
+TEST_P(CoonsSamplingOracleTest, EverySampleAndNormalIsThatOfEvaluate) {
+    const CoonsOracleCase& c = GetParam();
+    TCoonsPatch patch = c.make();
+    patch.setSamples(c.samples);
+    patch.evaluateAll(); // also the corner tangents that evaluate reads
+    ASSERT_TRUE(patch.isEvaluated());
+    const std::size_t n = std::size_t(c.samples);
+    ASSERT_EQ(patch.samplePoints().size(), n * n);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) {
+            TPoint4 du, dv;
+            const TPoint4 s = divideByWeight(
+                patch.evaluate(double(j) / double(n - 1), double(i) / double(n - 1), du, dv));
+            // The normal of the divided surface: (d − d.w·s) / w, the factor dropped.
+            const TPoint4 normal = s.w == 0.0 ? cross(du, dv) : cross(du - du.w * s, dv - dv.w * s);
+            const std::string where =
+                "sample (" + std::to_string(j) + ", " + std::to_string(i) + ")";
+            expectMatches(patch.samplePoints()[i * n + j], s, where);
+            expectMatches(patch.sampleNormals()[i * n + j], normal, where + " normal");
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HardBoundaries, CoonsSamplingOracleTest,
+    testing::Values(
+        CoonsOracleCase{"defaultNet", [] { return TCoonsPatch(); }, 20},
+        CoonsOracleCase{"rational", [] { return rationalBoundary(3, 5, 22); }, 99},
+        CoonsOracleCase{"rationalTwoSamples", [] { return rationalBoundary(5, 2, 23); }, 2},
+        CoonsOracleCase{"pointsAtInfinity", boundaryWithPointsAtInfinity, 99},
+        CoonsOracleCase{"pointsAtInfinityTwoSamples", boundaryWithPointsAtInfinity, 2},
+        CoonsOracleCase{"linear", [] { return rationalBoundary(1, 1, 24); }, 9},
+        CoonsOracleCase{"linearByLargest", [] { return rationalBoundary(1, 99, 25); }, 31},
+        CoonsOracleCase{"largestDegrees", [] { return rationalBoundary(99, 99, 26); }, 99}),
+    [](const testing::TestParamInfo<CoonsOracleCase>& info) { return info.param.name; });
+
+TEST(CoonsPatchTest, ResamplingReusesTheGrids) {
+    TCoonsPatch patch = rationalBoundary(3, 3, 27);
+    patch.evaluateAll();
+    const TPoint4* before = patch.samplePoints().data();
+    patch.setControlPoint(at(5), {0, 0, 1, 1});
+    patch.evaluateAll();
+    EXPECT_EQ(patch.samplePoints().data(), before);
+}
+
+TEST(CoonsPatchTest, GridSizesAreCountedWithoutOverflow) {
+    // 46341² no longer fits an int.
+    EXPECT_EQ(TCoonsPatch::gridSize(46341), std::size_t(46341) * std::size_t(46341));
+    EXPECT_EQ(TCoonsPatch::gridSize(INT_MAX), std::size_t(INT_MAX) * std::size_t(INT_MAX));
+    EXPECT_EQ(TCoonsPatch::gridSize(20), 400u);
+    EXPECT_EQ(TCoonsPatch::gridSize(1), 1u);
+    EXPECT_EQ(TCoonsPatch::gridSize(0), 0u);
+    EXPECT_EQ(TCoonsPatch::gridSize(-46341), 0u);
+    EXPECT_EQ(TCoonsPatch::gridSize(INT_MIN), 0u);
+}
+
+TEST(CoonsPatchTest, SampleCountsSizeTheGrids) {
+    struct Case {
+        int count;
+        std::size_t entries;
+    };
+    for (const Case c : {Case{5, 25}, Case{1, 1}, Case{0, 0}, Case{-3, 0}}) {
+        TCoonsPatch patch;
+        patch.setSamples(c.count);
+        EXPECT_EQ(patch.samplePoints().size(), c.entries) << c.count;
+        EXPECT_EQ(patch.sampleNormals().size(), c.entries) << c.count;
+    }
 }
 
 } // namespace
