@@ -16,12 +16,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -380,21 +382,22 @@ std::vector<TRow> allRows() {
     const int b = largestBezierDegree;
     const int x = largestDegree;
     const unsigned c = unsigned(largestDegree);
+    const int h = largestDegree - 1; // the highest degree that 99 points carry
     return {
         {"bezier", bezier(2, 2, d), std::nullopt},
         {"bezier-n99", bezier(2, 2, m), std::nullopt},
         {"bezier-largest", bezier(b, b, m), bezier(b, b, d)},
         {"nurbs", nurbs(3, 2, d), std::nullopt},
         {"nurbs-n99", nurbs(3, 2, m), std::nullopt},
-        {"nurbs-degree-98", nurbs(c, x - 1, m), nurbs(40, 39, d)},
-        {"nurbs-degree-10", nurbs(c, 10, m), nurbs(20, 10, d)},
+        {"nurbs-degree-98", nurbs(c, h, m), nurbs(40, 39, d)},
+        {"nurbs-degree-10", nurbs(c, 10, m), nurbs(20, 10, 10)},
         {"nurbs-degree-1", nurbs(c, 1, m), nurbs(30, 1, d)},
         {"triangle", triangle(2, d), std::nullopt},
         {"triangle-n99", triangle(2, m), std::nullopt},
-        {"triangle-largest", triangle(x, m), triangle(x, d)},
+        {"triangle-largest", triangle(x, m), triangle(x, 10)},
         {"coons", coons(3, 3, d), std::nullopt},
         {"coons-n99", coons(3, 3, m), std::nullopt},
-        {"coons-largest", coons(x, x, m), std::nullopt},
+        {"coons-largest", coons(x, x, m), coons(x, x, d)},
         {"cyclide", cyclide(d), std::nullopt},
         {"cyclide-n99", cyclide(m), std::nullopt},
         {"cylinder-plane", cylinderPlane(d), std::nullopt},
@@ -450,6 +453,13 @@ double positiveNumber(const std::string& text, const std::string& option) {
     return value;
 }
 
+int wholeNumber(const std::string& text, const std::string& option) {
+    const double value = positiveNumber(text, option);
+    if (value > double(std::numeric_limits<int>::max()) || value != std::floor(value))
+        throw std::string(option + " needs a whole number, not \"" + text + "\"");
+    return int(value);
+}
+
 TOptions parseOptions(const std::vector<std::string>& arguments) {
     TOptions options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -462,7 +472,7 @@ TOptions parseOptions(const std::vector<std::string>& arguments) {
         if (option == "--quick")
             options.quick = true;
         else if (option == "--repetitions")
-            options.repetitions = std::max(1, int(positiveNumber(value(), option)));
+            options.repetitions = wholeNumber(value(), option);
         else if (option == "--row")
             options.row = value();
         else if (option == "--budget")
