@@ -29,6 +29,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #ifndef TESSALINE_BUILD_TYPE
@@ -129,10 +130,15 @@ std::size_t nurbsGridSamples(const TNurbsPatch& patch) {
     return nonEmptySpanCount(patch, 0) * nonEmptySpanCount(patch, 1) * n * n;
 }
 
-std::size_t storedSamples(const std::vector<std::vector<TPoint4>>& grids) {
+// The samples stored, whether the grids are kept one by one or in one array.
+template <class TGrids> std::size_t storedSamples(const TGrids& grids) {
     std::size_t total = 0;
-    for (const std::vector<TPoint4>& grid : grids)
-        total += grid.size();
+    for (const auto& grid : grids) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(grid)>, TPoint4>)
+            ++total;
+        else
+            total += grid.size();
+    }
     return total;
 }
 
