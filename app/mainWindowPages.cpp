@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cmath>
+
 namespace {
 
 constexpr auto spinBoxChanged = QOverload<int>::of(&QSpinBox::valueChanged);
@@ -14,6 +16,13 @@ constexpr auto doubleSpinBoxChanged = QOverload<double>::of(&QDoubleSpinBox::val
 template <typename Control, typename Signal>
 void repaintOn(const Control* control, Signal changed, TRenderWidget* view) {
     QObject::connect(control, changed, view, QOverload<>::of(&TRenderWidget::repaint));
+}
+
+// A knot typed as "inf" or "nan" would make every sample of the patch non-finite: such a
+// text counts as not a number, which gives 0.
+double knotFromText(const QString& text) {
+    const double value = text.toDouble();
+    return std::isfinite(value) ? value : 0;
 }
 
 // A highlight parameter outside the knot domain shows nothing, so it goes to the middle;
@@ -164,7 +173,7 @@ void TMainWindow::fillKnotList(QListWidget* list, int dir) {
 // setKnot normalises at once, so each entry lands in the vector the previous ones left.
 void TMainWindow::submitKnotList(const QListWidget* list, int dir) {
     for (int j = 0; j < qMin(nurbsPatch.knotCount(dir), list->count()); ++j)
-        nurbsPatch.setKnot(dir, j, list->item(j)->text().toDouble());
+        nurbsPatch.setKnot(dir, j, knotFromText(list->item(j)->text()));
 }
 
 // Without their signals, so that the degree and count slots do not rebuild the net.
