@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 
 #include <cmath>
+#include <utility>
 
 namespace gltrace {
 
@@ -66,21 +67,18 @@ Frame lastFrame() {
 }
 
 int drawnFlags(const Frame& frame) {
+    using TConvention = bool (*)(const Primitive&);
+    const std::pair<TConvention, int> conventions[] = {{isMesh, DrawMesh},
+                                                       {isSurface, DrawSurface},
+                                                       {isControlPoints, DrawControlPoints},
+                                                       {isControlNet, DrawControlNet},
+                                                       {isHighlight, DrawHighlight},
+                                                       {isIsoline, DrawIsolines}};
     int flags = 0;
-    for (const Primitive& p : frame.primitives) {
-        if (isMesh(p))
-            flags |= DrawMesh;
-        if (isSurface(p))
-            flags |= DrawSurface;
-        if (isControlPoints(p))
-            flags |= DrawControlPoints;
-        if (isControlNet(p))
-            flags |= DrawControlNet;
-        if (isHighlight(p))
-            flags |= DrawHighlight;
-        if (isIsoline(p))
-            flags |= DrawIsolines;
-    }
+    for (const Primitive& p : frame.primitives)
+        for (const auto& [drawnBy, flag] : conventions)
+            if (drawnBy(p))
+                flags |= flag;
     return flags;
 }
 
