@@ -8,13 +8,16 @@
 #include "cylinderPlane.h"
 #include "nurbsPatch.h"
 #include "patch.h"
+#include "patchKind.h"
 #include "ui_mainWindow.h"
 
 #include <QMainWindow>
 #include <QPointF>
 
 // The main window: holds one surface of each kind, shows the current one in the view
-// and turns the controls, the mouse and the keyboard into edits of it.
+// and turns the controls, the mouse and the keyboard into edits of it. Its sources go by
+// concern: mainWindow.cpp (the window, its menus and the selector), mainWindowView.cpp
+// (the view interaction and painting) and mainWindowPages.cpp (the control pages).
 class TMainWindow : public QMainWindow, public Ui::MainWindow {
     Q_OBJECT
 
@@ -27,7 +30,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private slots:
-    // Control pages.
+    // Control pages (mainWindowPages.cpp).
     void bezierDegreeUChanged(int value);
     void bezierDegreeVChanged(int value);
     void bezierSmoothChanged(bool value);
@@ -58,10 +61,10 @@ private slots:
     void coonsDegreeVChanged(int value);
     void coonsSmoothChanged(bool value);
 
-    // The window.
+    // The window (mainWindow.cpp).
     void sampleRateChanged(int value);
 
-    // The view and the keyboard.
+    // The view and the keyboard (mainWindowView.cpp).
     void mouseDown(Qt::MouseButton button, QPointF point);
     void mouseUp();
     void mouseMove(QPointF point);
@@ -70,7 +73,7 @@ private slots:
     void keyUp(int key);
     void repaintPatch();
 
-    // Menus and the selector.
+    // Menus and the selector (mainWindow.cpp).
     void clearPatch();
     void patchSelectionChanged(int index);
     void showHelp();
@@ -78,6 +81,10 @@ private slots:
     void showAboutQt();
 
 private:
+    // The member that holds the surface of a kind.
+    TPatch& surface(TPatchKind kind);
+
+    // Control pages.
     // Each page first copies its surface's values into its widgets, then connects them.
     void setUpBezierPage();
     void setUpCyclidePage();

@@ -2,12 +2,14 @@
 // drive its surface, and how many times the view is repainted for one change.
 
 #include "mainWindow.h"
+#include "windowTestSupport.h"
 
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QtTest>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <new>
@@ -100,8 +102,8 @@ private slots:
     void highlightFramesSpanTheBoxRanges();
     void knotListsUseGeneralFormat();
     void submittedKnotsReachThePatch();
-    void nonFiniteKnotsAreDrawnWithoutFailing_data();
-    void nonFiniteKnotsAreDrawnWithoutFailing();
+    void oddKnotTextsAreSubmittedAndDrawn_data();
+    void oddKnotTextsAreSubmittedAndDrawn();
     void spherePresetKeepsTheSphere();
     void everyChangeRepaintsOnce();
     void slantNeverReachesZero();
@@ -117,9 +119,8 @@ private:
 
 // Every test works on a shown window, since a hidden view does not paint.
 void TControlPagesTest::init() {
-    window = std::make_unique<TMainWindow>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window = shownWindow();
+    QVERIFY(window);
     repaints = std::make_unique<QSignalSpy>(window->RenderWidget, &TRenderWidget::repainting);
 }
 
@@ -371,20 +372,29 @@ void TControlPagesTest::submittedKnotsReachThePatch() {
     compareRange(window->NurbsHighlightVSpinBox, 2, 2.4, 2.2);
 }
 
-// A user can type anything into the knot lists; with the highlight and the iso-lines on,
-// every repaint then works through the odd knots without ending the program.
-void TControlPagesTest::nonFiniteKnotsAreDrawnWithoutFailing_data() {
+// A user can type anything into the knot lists. A text that gives no finite number counts
+// as not a number, 0, as "abc" does: one infinite or undefined knot would make every sample
+// of the patch non-finite. Huge finite values stay numbers. With the highlight and the
+// iso-lines on, every repaint then works through the odd knots without ending the program.
+void TControlPagesTest::oddKnotTextsAreSubmittedAndDrawn_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("item");
-    for (const char* text : {"inf", "-inf", "nan", "1e308", "-1e308"})
+    QTest::addColumn<double>("knot"); // what the text counts as
+    const struct {
+        const char* text;
+        double knot;
+    } texts[] = {{"abc", 0}, {"inf", 0},       {"-inf", 0},
+                 {"nan", 0}, {"1e308", 1e308}, {"-1e308", -1e308}};
+    for (const auto& t : texts)
         for (const int item : {0, 2, 3, 5})
-            QTest::addRow("%s at %d", text, item) << QString::fromUtf8(text) << item;
+            QTest::addRow("%s at %d", t.text, item) << QString::fromUtf8(t.text) << item << t.knot;
 }
 
-void TControlPagesTest::nonFiniteKnotsAreDrawnWithoutFailing() {
+void TControlPagesTest::oddKnotTextsAreSubmittedAndDrawn() {
     QFETCH(QString, text);
     QFETCH(int, item);
-    window->PatchComboBox->setCurrentIndex(1);
+    QFETCH(double, knot);
+    selectKind(*window, TPatchKind::Nurbs);
     window->NurbsShowHighlightButton->setChecked(true);
     window->NurbsIsolinesButton->setChecked(true);
     window->NurbsKnotsUListWidget->item(item)->setText(text);
@@ -394,6 +404,22 @@ void TControlPagesTest::nonFiniteKnotsAreDrawnWithoutFailing() {
     window->NurbsSubmitKnotsButton->click();
     QVERIFY(repaints->count() > before);
     QCOMPARE(window->NurbsKnotsUListWidget->count(), window->nurbsPatch.knotCount(0));
+
+    // The lists held 0 to 5 but for the typed item: the patch holds what setKnot makes of
+    // them with the item counted as the knot of its text.
+    TNurbsPatch expected;
+    for (int dir : {0, 1})
+        for (int j = 0; j < expected.knotCount(dir); ++j)
+            expected.setKnot(dir, j, j == item ? knot : double(j));
+    for (int dir : {0, 1}) {
+        QCOMPARE(window->nurbsPatch.knotCount(dir), expected.knotCount(dir));
+        for (int j = 0; j < expected.knotCount(dir); ++j) {
+            QVERIFY2(std::isfinite(window->nurbsPatch.knot(dir, j)),
+                     qPrintable(QString("knot %1 in direction %2").arg(j).arg(dir)));
+            QCOMPARE(window->nurbsPatch.knot(dir, j), expected.knot(dir, j));
+        }
+    }
+
     // The frame and the boxes keep working on whatever domain the knots give.
     emit window->NurbsHighlightFrame->mouseMove(QPointF(0.3, 0.7));
     window->NurbsHighlightUSpinBox->stepBy(3);
@@ -516,30 +542,32 @@ void TControlPagesTest::slantNeverReachesZero() {
 // Every box driven to both ends of its range with its surface shown: no surface refuses
 // what a page passes on, and every result is drawn.
 void TControlPagesTest::boundaryValuesAreDrawn_data() {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<TPatchKind>("kind");
     QTest::addColumn<QStringList>("boxes");
 
-    QTest::newRow("Bezier") << 0 << QStringList{"BezierDegreeUSpinBox", "BezierDegreeVSpinBox"};
+    QTest::newRow("Bezier") << TPatchKind::Bezier
+                            << QStringList{"BezierDegreeUSpinBox", "BezierDegreeVSpinBox"};
     // A degree at or above the count leaves a direction without a knot span.
-    QTest::newRow("NURBS") << 1
+    QTest::newRow("NURBS") << TPatchKind::Nurbs
                            << QStringList{"NurbsControlPointsUSpinBox", "NurbsDegreeUSpinBox",
                                           "NurbsControlPointsVSpinBox", "NurbsDegreeVSpinBox"};
-    QTest::newRow("triangle") << 2 << QStringList{"TriangleDegreeSpinBox"};
+    QTest::newRow("triangle") << TPatchKind::Triangle << QStringList{"TriangleDegreeSpinBox"};
     // Reaches e = k = a and the lowest values the bounds allow.
-    QTest::newRow("cyclide") << 3
+    QTest::newRow("cyclide") << TPatchKind::Cyclide
                              << QStringList{"CyclideKSpinBox", "CyclideESpinBox",
                                             "CyclideASpinBox"};
     QTest::newRow("cylinder-plane")
-        << 4
+        << TPatchKind::CylinderPlane
         << QStringList{"PlaneSlantSpinBox", "CylinderDiameterSpinBox", "CylinderDistanceSpinBox"};
-    QTest::newRow("Coons") << 5 << QStringList{"CoonsDegreeUSpinBox", "CoonsDegreeVSpinBox"};
+    QTest::newRow("Coons") << TPatchKind::Coons
+                           << QStringList{"CoonsDegreeUSpinBox", "CoonsDegreeVSpinBox"};
 }
 
 void TControlPagesTest::boundaryValuesAreDrawn() {
-    QFETCH(int, kind);
+    QFETCH(TPatchKind, kind);
     QFETCH(QStringList, boxes);
 
-    window->PatchComboBox->setCurrentIndex(kind);
+    selectKind(*window, kind);
     for (const QString& name : boxes) {
         auto* const box = window->findChild<QAbstractSpinBox*>(name);
         QVERIFY2(box, qPrintable(name));

@@ -1,3 +1,4 @@
+#include "patchKind.h"
 #include "ui_mainWindow.h"
 
 #include <QtTest>
@@ -802,7 +803,10 @@ void MainWindowFormTest::choosingAnItemShowsItsPage() {
         QCOMPARE(form.ui.StackedWidget->widget(int(i)), pages[i]);
     }
     // Backwards as well, so that every page is reached by a change of item.
-    for (int i : {1, 2, 3, 4, 5, 0, 5, 3}) {
+    for (const TPatchKind kind :
+         {TPatchKind::Nurbs, TPatchKind::Triangle, TPatchKind::Cyclide, TPatchKind::CylinderPlane,
+          TPatchKind::Coons, TPatchKind::Bezier, TPatchKind::Coons, TPatchKind::Cyclide}) {
+        const int i = patchKindIndex(kind);
         form.ui.PatchComboBox->setCurrentIndex(i);
         QCOMPARE(form.ui.StackedWidget->currentWidget(), pages[std::size_t(i)]);
     }
@@ -931,7 +935,7 @@ void MainWindowFormTest::focusChainReachesEveryWidget() {
 
 void MainWindowFormTest::tabKeyWalksTheNurbsPage() {
     Form form;
-    form.ui.PatchComboBox->setCurrentIndex(1);
+    form.ui.PatchComboBox->setCurrentIndex(patchKindIndex(TPatchKind::Nurbs));
     form.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form.window));
     // The window's own focus widget, which Tab moves whether or not the window is active.

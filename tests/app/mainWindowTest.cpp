@@ -9,6 +9,7 @@
 #include "mainWindow.h"
 #include "glTrace.h"
 #include "privateDisplay.h"
+#include "windowTestSupport.h"
 
 #include <GL/glu.h>
 #include <QApplication>
@@ -27,7 +28,15 @@ namespace {
 constexpr double maximumElevation = 1.5207963267948965;
 constexpr int noRepaint = 0;
 
-enum TKind { Bezier, Nurbs, Triangle, Cyclide, CylinderPlane, Coons };
+// What the window draws in each of its modes.
+constexpr int hoveringFlags = DrawMesh | DrawSurface | DrawControlPoints;
+constexpr int draggingFlags = DrawMesh | DrawControlPoints | DrawControlNet;
+constexpr int rotatingFlags = DrawSurface;
+// What a page's "Show highlighted point" and "Show iso-lines" buttons add when checked.
+constexpr int pageButtonFlags = DrawHighlight | DrawIsolines;
+// The cyclide and the blend draw only the mesh and the surface of their parts.
+constexpr int partsFlags = DrawMesh | DrawSurface;
+constexpr int noDrag = 0;
 
 QPointF toPointF(const QPoint& p) {
     return QPointF(p.x(), p.y());
@@ -102,7 +111,7 @@ private:
     }
     void move(const QPoint& to) { QTest::mouseMove(viewWindow(), to); }
     void wheel(int delta);
-    void selectKind(int kind);
+    void selectKind(TPatchKind kind) { ::selectKind(*window, kind); }
     // Shortcuts reach only the active window; without a window manager the test says which.
     void activate() {
         QApplication::setActiveWindow(window.get());
@@ -122,9 +131,8 @@ private:
 };
 
 void TMainWindowTest::init() {
-    window = std::make_unique<TMainWindow>(nullptr, Qt::WindowFlags());
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window = shownWindow();
+    QVERIFY(window);
     // Let the first paints settle so that each test counts only its own repaints.
     QTest::qWait(50);
     QVERIFY(gltrace::frameCount() > 0);
@@ -159,10 +167,6 @@ void TMainWindowTest::wheel(int delta) {
     QWheelEvent event(toPointF(at), toPointF(view()->mapToGlobal(at)), QPoint(), QPoint(0, delta),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view(), &event);
-}
-
-void TMainWindowTest::selectKind(int kind) {
-    window->PatchComboBox->setCurrentIndex(kind);
 }
 
 template <typename Dialog>
@@ -210,6 +214,9 @@ void TMainWindowTest::startUpState() {
     QCOMPARE(window->SamplesSpinBox->value(), 20);
     QCOMPARE(view()->azimuth(), -1.2566370614359172);
     QCOMPARE(view()->elevation(), 0.5235987755982988);
+    // To the last bit: the doubles nearest to −2π/5 and π/6.
+    QVERIFY(view()->azimuth() == -1.2566370614359172);
+    QVERIFY(view()->elevation() == 0.5235987755982988);
     QCOMPARE(view()->zoom(), 1.0);
     const TPoint4 centre = view()->center();
     QCOMPARE(centre.x, 0.5);
@@ -221,23 +228,23 @@ void TMainWindowTest::startUpState() {
              QKeySequence::keyBindings(QKeySequence::HelpContents));
     QVERIFY(status().isEmpty());
     // The first frame shows the default Bézier patch: its 3 × 3 net, nothing selected.
-    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), 7);
+    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), hoveringFlags);
     QCOMPARE(gltrace::controlPoints(gltrace::lastFrame()).size(), std::size_t(9));
     QVERIFY(gltrace::selectedPoints(gltrace::lastFrame()).empty());
 }
 
 void TMainWindowTest::switchingKindCentresTheView_data() {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<TPatchKind>("kind");
     QTest::addColumn<double>("centre");
-    QTest::newRow("NURBS patch") << int(Nurbs) << 0.5;
-    QTest::newRow("Bézier triangle") << int(Triangle) << 0.5;
-    QTest::newRow("cyclide") << int(Cyclide) << 0.0;
-    QTest::newRow("cylinder-plane") << int(CylinderPlane) << 0.0;
-    QTest::newRow("Coons patch") << int(Coons) << 0.5;
+    QTest::newRow("NURBS patch") << TPatchKind::Nurbs << 0.5;
+    QTest::newRow("Bézier triangle") << TPatchKind::Triangle << 0.5;
+    QTest::newRow("cyclide") << TPatchKind::Cyclide << 0.0;
+    QTest::newRow("cylinder-plane") << TPatchKind::CylinderPlane << 0.0;
+    QTest::newRow("Coons patch") << TPatchKind::Coons << 0.5;
 }
 
 void TMainWindowTest::switchingKindCentresTheView() {
-    QFETCH(int, kind);
+    QFETCH(TPatchKind, kind);
     QFETCH(double, centre);
     view()->setZoom(2.0);
     view()->setAzimuth(0.25);
@@ -245,7 +252,7 @@ void TMainWindowTest::switchingKindCentresTheView() {
     const int frames = gltrace::frameCount();
     selectKind(kind);
     QCOMPARE(framesSince(frames), 1);
-    QCOMPARE(window->StackedWidget->currentIndex(), kind);
+    QCOMPARE(window->StackedWidget->currentIndex(), patchKindIndex(kind));
     QCOMPARE(view()->center().x, centre);
     QCOMPARE(view()->center().y, centre);
     QCOMPARE(view()->center().z, 0.0);
@@ -253,7 +260,7 @@ void TMainWindowTest::switchingKindCentresTheView() {
     QCOMPARE(view()->azimuth(), 0.25);
     QCOMPARE(view()->elevation(), -0.5);
 
-    selectKind(Bezier);
+    selectKind(TPatchKind::Bezier);
     QCOMPARE(view()->center().x, 0.5);
     QCOMPARE(view()->center().y, 0.5);
 }
@@ -261,15 +268,16 @@ void TMainWindowTest::switchingKindCentresTheView() {
 void TMainWindowTest::sampleCountFollowsTheBox() {
     window->SamplesSpinBox->setValue(30);
     QCOMPARE(gltrace::longestMeshStrip(gltrace::lastFrame()), 30);
-    selectKind(Nurbs);
+    selectKind(TPatchKind::Nurbs);
     QCOMPARE(gltrace::longestMeshStrip(gltrace::lastFrame()), 30);
     window->SamplesSpinBox->setValue(10);
     QCOMPARE(gltrace::longestMeshStrip(gltrace::lastFrame()), 10);
-    selectKind(Bezier);
+    selectKind(TPatchKind::Bezier);
     QCOMPARE(gltrace::longestMeshStrip(gltrace::lastFrame()), 10);
     // Every kind takes over the count that the box shows when it is chosen.
     window->SamplesSpinBox->setValue(7);
-    for (int kind : {Triangle, Cyclide, CylinderPlane, Coons}) {
+    for (const TPatchKind kind : {TPatchKind::Triangle, TPatchKind::Cyclide,
+                                  TPatchKind::CylinderPlane, TPatchKind::Coons}) {
         selectKind(kind);
         QCOMPARE(gltrace::longestMeshStrip(gltrace::lastFrame()), 7);
     }
@@ -277,15 +285,15 @@ void TMainWindowTest::sampleCountFollowsTheBox() {
 }
 
 void TMainWindowTest::clearPatchRestoresTheNet_data() {
-    QTest::addColumn<int>("kind");
-    QTest::newRow("Bézier patch") << int(Bezier);
-    QTest::newRow("NURBS patch") << int(Nurbs);
-    QTest::newRow("Bézier triangle") << int(Triangle);
-    QTest::newRow("Coons patch") << int(Coons);
+    QTest::addColumn<TPatchKind>("kind");
+    QTest::newRow("Bézier patch") << TPatchKind::Bezier;
+    QTest::newRow("NURBS patch") << TPatchKind::Nurbs;
+    QTest::newRow("Bézier triangle") << TPatchKind::Triangle;
+    QTest::newRow("Coons patch") << TPatchKind::Coons;
 }
 
 void TMainWindowTest::clearPatchRestoresTheNet() {
-    QFETCH(int, kind);
+    QFETCH(TPatchKind, kind);
     selectKind(kind);
     const std::vector<gltrace::Vertex> original = gltrace::controlPoints(gltrace::lastFrame());
     const QPoint point = someControlPoint();
@@ -332,13 +340,13 @@ void TMainWindowTest::clearPatchKeepsRaisedDegrees() {
 }
 
 void TMainWindowTest::clearPatchOnSurfacesWithoutNet_data() {
-    QTest::addColumn<int>("kind");
-    QTest::newRow("cyclide") << int(Cyclide);
-    QTest::newRow("cylinder-plane") << int(CylinderPlane);
+    QTest::addColumn<TPatchKind>("kind");
+    QTest::newRow("cyclide") << TPatchKind::Cyclide;
+    QTest::newRow("cylinder-plane") << TPatchKind::CylinderPlane;
 }
 
 void TMainWindowTest::clearPatchOnSurfacesWithoutNet() {
-    QFETCH(int, kind);
+    QFETCH(TPatchKind, kind);
     selectKind(kind);
     const gltrace::Frame before = gltrace::lastFrame();
     window->StatusBar->showMessage("left over", 0);
@@ -455,7 +463,7 @@ void TMainWindowTest::hoverRepaintsOnlyOnChange() {
     move(empty);
     QCOMPARE(framesSince(frames), 2);
     QVERIFY(gltrace::selectedPoints(gltrace::lastFrame()).empty());
-    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), 7);
+    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), hoveringFlags);
 }
 
 void TMainWindowTest::statusLineShowsTheHoveredPoint() {
@@ -483,7 +491,7 @@ void TMainWindowTest::leftPressOverNothingClearsTheSelection() {
     press(Qt::LeftButton, corner);
     QCOMPARE(framesSince(frames), 1);
     QVERIFY(gltrace::selectedPoints(gltrace::lastFrame()).empty());
-    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), 7);
+    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), hoveringFlags);
     QCOMPARE(status(), shown);
     release(Qt::LeftButton, corner);
 }
@@ -495,11 +503,11 @@ void TMainWindowTest::leftDragMovesInTheHorizontalPlaneKeepingTheWeight() {
 
     const QPoint target = corner + QPoint(-37, 23);
     press(Qt::LeftButton, corner);
-    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), 13);
+    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), draggingFlags);
     const int frames = gltrace::frameCount();
     move(target);
     QCOMPARE(framesSince(frames), 1);
-    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), 13);
+    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), draggingFlags);
     const std::vector<gltrace::Vertex> selected = gltrace::selectedPoints(gltrace::lastFrame());
     QCOMPARE(selected.size(), std::size_t(1));
     const gltrace::Vertex moved = selected[0];
@@ -508,7 +516,7 @@ void TMainWindowTest::leftDragMovesInTheHorizontalPlaneKeepingTheWeight() {
     QCOMPARE(status(), vertexText(moved.x, moved.y, moved.z, 2));
 
     release(Qt::LeftButton, target);
-    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), 7);
+    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), hoveringFlags);
     QVERIFY(gltrace::selectedPoints(gltrace::lastFrame()).empty());
     // The release leaves the line as the last move wrote it.
     QCOMPARE(status(), vertexText(moved.x, moved.y, moved.z, 2));
@@ -656,7 +664,7 @@ void TMainWindowTest::rightDragRotates() {
     const QPoint to = start + QPoint(40, 12);
     move(to);
     QCOMPARE(framesSince(frames), 1);
-    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), 2);
+    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), rotatingFlags);
     const double pi = 3.141592653589793;
     QCOMPARE(view()->azimuth(), azimuth + (start.x() - to.x()) * pi / 180 * 0.25);
     QCOMPARE(view()->elevation(), elevation + (to.y() - start.y()) * pi / 180 * 0.25);
@@ -666,7 +674,7 @@ void TMainWindowTest::rightDragRotates() {
              azimuth + (start.x() - to.x()) * pi / 180 * 0.25 + 4 * pi / 180 * 0.25);
 
     release(Qt::RightButton, to);
-    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), 7);
+    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), hoveringFlags);
 }
 
 void TMainWindowTest::elevationIsClamped() {
@@ -704,27 +712,33 @@ void TMainWindowTest::wheelZooms() {
     wheel(delta);
     QCOMPARE(framesSince(frames), 1);
     QCOMPARE(view()->zoom(), 3.0 * factor);
+    QVERIFY(view()->zoom() == 3.0 * factor); // to the last bit
     wheel(delta);
     QCOMPARE(view()->zoom(), 3.0 * factor * factor);
 }
 
 void TMainWindowTest::flagsOfEachMode_data() {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<TPatchKind>("kind");
     QTest::addColumn<int>("hovering");
     QTest::addColumn<int>("rotating");
-    QTest::addColumn<int>("dragging"); // 0: the kind has no control point to drag
+    QTest::addColumn<int>("dragging"); // noDrag: the kind has no control point to drag
     // Each page's highlight and iso-line buttons are checked; only the current page's count.
-    QTest::newRow("Bézier patch") << int(Bezier) << 7 + 16 + 32 << 2 + 16 + 32 << 13;
-    QTest::newRow("NURBS patch") << int(Nurbs) << 7 + 16 + 32 << 2 + 16 + 32 << 13;
-    QTest::newRow("Bézier triangle") << int(Triangle) << 7 + 16 + 32 << 2 + 16 + 32 << 13;
-    QTest::newRow("Coons patch") << int(Coons) << 7 << 2 << 13;
+    QTest::newRow("Bézier patch") << TPatchKind::Bezier << (hoveringFlags | pageButtonFlags)
+                                  << (rotatingFlags | pageButtonFlags) << draggingFlags;
+    QTest::newRow("NURBS patch") << TPatchKind::Nurbs << (hoveringFlags | pageButtonFlags)
+                                 << (rotatingFlags | pageButtonFlags) << draggingFlags;
+    QTest::newRow("Bézier triangle") << TPatchKind::Triangle << (hoveringFlags | pageButtonFlags)
+                                     << (rotatingFlags | pageButtonFlags) << draggingFlags;
+    QTest::newRow("Coons patch") << TPatchKind::Coons << hoveringFlags << rotatingFlags
+                                 << draggingFlags;
     // These two draw only the mesh and the surface of their parts.
-    QTest::newRow("cyclide") << int(Cyclide) << 3 << 2 << 0;
-    QTest::newRow("cylinder-plane") << int(CylinderPlane) << 3 << 2 << 0;
+    QTest::newRow("cyclide") << TPatchKind::Cyclide << partsFlags << rotatingFlags << noDrag;
+    QTest::newRow("cylinder-plane")
+        << TPatchKind::CylinderPlane << partsFlags << rotatingFlags << noDrag;
 }
 
 void TMainWindowTest::flagsOfEachMode() {
-    QFETCH(int, kind);
+    QFETCH(TPatchKind, kind);
     QFETCH(int, hovering);
     QFETCH(int, rotating);
     QFETCH(int, dragging);
@@ -744,7 +758,7 @@ void TMainWindowTest::flagsOfEachMode() {
     release(Qt::RightButton, middle + QPoint(3, 0));
     QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), hovering);
 
-    if (dragging == 0)
+    if (dragging == noDrag)
         return;
     const QPoint point = someControlPoint();
     QVERIFY(point.x() >= 0);
@@ -770,14 +784,14 @@ void TMainWindowTest::highlightIsReadFromTheCurrentPage() {
     QCOMPARE(shown.size(), std::size_t(1));
     QCOMPARE(shown[0].x, 0.25);
     QCOMPARE(shown[0].y, 0.75);
-    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), 7 + 16);
+    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), hoveringFlags | DrawHighlight);
 
     // The NURBS page's own buttons are unchecked: nothing of the Bézier page shows there.
-    selectKind(Nurbs);
-    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), 7);
+    selectKind(TPatchKind::Nurbs);
+    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), hoveringFlags);
     window->NurbsIsolinesButton->setChecked(true);
     view()->repaint();
-    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), 7 + 32);
+    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), hoveringFlags | DrawIsolines);
 }
 
 // ---- A net or kind replaced under the selection ---------------------------------------
@@ -787,7 +801,7 @@ void TMainWindowTest::degreeLoweredDuringDragEndsTheDrag() {
     const QPoint corner = onScreen(1, 1, 0);
     move(corner);
     press(Qt::LeftButton, corner);
-    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), 13);
+    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), draggingFlags);
     window->BezierDegreeUSpinBox->setFocus();
     QTest::keyClick(window->BezierDegreeUSpinBox, Qt::Key_Down);
     QCOMPARE(window->BezierDegreeUSpinBox->value(), 1);
@@ -795,7 +809,7 @@ void TMainWindowTest::degreeLoweredDuringDragEndsTheDrag() {
 
     move(corner + QPoint(10, 10));
     // The drag is over: the move hovered instead, and the corner of the new net is there.
-    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), 7);
+    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), hoveringFlags);
     move(corner);
     QCOMPARE(status(), QString("Vertex position: [1, 1, 0], 1"));
     release(Qt::LeftButton, corner);
@@ -806,10 +820,10 @@ void TMainWindowTest::kindSwitchedDuringDragEndsTheDrag() {
     const QPoint middle = onScreen(0.5, 0.5, 0);
     move(middle);
     press(Qt::LeftButton, middle);
-    selectKind(Cyclide); // its surface refuses every control-point index
+    selectKind(TPatchKind::Cyclide); // its surface refuses every control-point index
     move(middle + QPoint(10, 0));
     QVERIFY(status().isEmpty());
-    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), 3);
+    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), partsFlags);
     release(Qt::LeftButton, middle + QPoint(10, 0));
 
     // Middle and right buttons over a surface without control points.
@@ -832,7 +846,7 @@ void TMainWindowTest::degreeLoweredDuringRotationDropsTheSelection() {
     const double azimuth = view()->azimuth();
     move(corner + QPoint(8, 0));
     QVERIFY(view()->azimuth() != azimuth);
-    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), 2);
+    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), rotatingFlags);
     QVERIFY(status().isEmpty());
     release(Qt::RightButton, corner + QPoint(8, 0));
     QCOMPARE(gltrace::controlPoints(gltrace::lastFrame()).size(), std::size_t(6));
