@@ -149,20 +149,24 @@ void lastLevelRows(double x, const std::vector<double>& window, unsigned degree,
     std::fill(row1, row1 + degree + 1, 0.0);
     row0[degree - 1] = 1.0;
     row1[degree] = 1.0;
-    alphas.resize(std::size_t(degree) + 2);
+    alphas.resize(std::size_t(degree) + 1);
+    // Plain loops over the window's storage: the divisions are the bulk of the work.
+    const double* w = window.data();
+    double* alpha = alphas.data();
     for (unsigned i = 2; i <= degree; ++i) {
         const unsigned first = degree - i + 1;
         for (unsigned k = first; k <= degree; ++k)
-            alphas[k] = deBoorAlpha(x, window, k, i);
+            alpha[k] = (x - w[k]) / (w[k + i] - w[k]);
         // Position first − 1 is left by the step and only gains; the ones above it keep α
         // of their own and gain 1 − α of the next.
-        alphas[degree + 1] = 1.0;
-        row0[first - 1] += (1 - alphas[first]) * row0[first];
-        row1[first - 1] += (1 - alphas[first]) * row1[first];
-        for (unsigned k = first; k <= degree; ++k) {
-            row0[k] = alphas[k] * row0[k] + (1 - alphas[k + 1]) * (k < degree ? row0[k + 1] : 0.0);
-            row1[k] = alphas[k] * row1[k] + (1 - alphas[k + 1]) * (k < degree ? row1[k + 1] : 0.0);
+        row0[first - 1] += (1 - alpha[first]) * row0[first];
+        row1[first - 1] += (1 - alpha[first]) * row1[first];
+        for (unsigned k = first; k < degree; ++k) {
+            row0[k] = alpha[k] * row0[k] + (1 - alpha[k + 1]) * row0[k + 1];
+            row1[k] = alpha[k] * row1[k] + (1 - alpha[k + 1]) * row1[k + 1];
         }
+        row0[degree] *= alpha[degree];
+        row1[degree] *= alpha[degree];
     }
 }
 
@@ -175,6 +179,7 @@ public:
                unsigned degree)
         : width(std::size_t(degree) + 1), rows(2 * parameters.size() * width),
           alphas(parameters.size()) {
+        window.at(2 * std::size_t(degree) + 1);
         std::vector<double> stepAlphas;
         for (std::size_t l = 0; l < parameters.size(); ++l) {
             const double x = parameters[l];
@@ -206,32 +211,39 @@ struct TLastLevel {
     double beta;
 };
 
-// The last level at every pair of a column and a row parameter, handed to
-// visit(l, m, level): the net (column a, row b at a + b·columns) contracted with the
-// row coefficients first (per row parameter, two points for each column), then with the
-// column coefficients. Each contracted column keeps its two points side by side, x, y, z,
-// w each, so that the second contraction runs over eight contiguous numbers per column.
+// The buffers of one contraction, kept from one span pair to the next.
+struct TContraction {
+    std::vector<TPoint4> byColumn;
+    std::vector<double> columns;
+};
+
+// The last level at every pair of a u- and a v-parameter, handed to visit(l, m, level),
+// from a net stored column after column (column a, row j at j + a·rows): each column
+// contracted with the v-rows first (per v-parameter, two points per column, kept side by
+// side as eight numbers), then those with the u-rows.
 template <typename Visit>
-void contractLastLevels(const std::vector<TPoint4>& net, const TSpanBasis& uBasis,
+void contractLastLevels(const std::vector<TPoint4>& byColumn, const TSpanBasis& uBasis,
                         const TSpanBasis& vBasis, std::vector<double>& columns, Visit visit) {
     const std::size_t columnCount = uBasis.rowLength();
     const std::size_t rowCount = vBasis.rowLength();
-    columns.assign(vBasis.size() * columnCount * 8, 0.0);
-    for (std::size_t m = 0; m < vBasis.size(); ++m)
-        for (unsigned r = 0; r < 2; ++r) {
-            const double* b = vBasis.row(m, r);
-            double* out = &columns.at((m * columnCount) * 8 + 4 * r);
+    byColumn.at(columnCount * rowCount - 1);
+    columns.resize(vBasis.size() * columnCount * 8);
+    for (std::size_t m = 0; m < vBasis.size(); ++m) {
+        const double* b0 = vBasis.row(m, 0);
+        const double* b1 = vBasis.row(m, 1);
+        for (std::size_t a = 0; a < columnCount; ++a) {
+            const TPoint4* in = &byColumn[a * rowCount];
+            double sum[8] = {};
             for (std::size_t j = 0; j < rowCount; ++j) {
-                const double c = b[j];
-                const TPoint4* in = &net.at(j * columnCount);
-                for (std::size_t a = 0; a < columnCount; ++a) {
-                    out[8 * a + 0] += c * in[a].x;
-                    out[8 * a + 1] += c * in[a].y;
-                    out[8 * a + 2] += c * in[a].z;
-                    out[8 * a + 3] += c * in[a].w;
+                const double c[4] = {in[j].x, in[j].y, in[j].z, in[j].w};
+                for (int k = 0; k < 4; ++k) {
+                    sum[k] += b0[j] * c[k];
+                    sum[4 + k] += b1[j] * c[k];
                 }
             }
+            std::copy(sum, sum + 8, &columns[(m * columnCount + a) * 8]);
         }
+    }
     for (std::size_t m = 0; m < vBasis.size(); ++m) {
         const double* column = &columns.at(m * columnCount * 8);
         for (std::size_t l = 0; l < uBasis.size(); ++l) {
@@ -256,37 +268,33 @@ void contractLastLevels(const std::vector<TPoint4>& net, const TSpanBasis& uBasi
     }
 }
 
-// The local net of degrees p and q with u and v exchanged.
-std::vector<TPoint4> transposed(const std::vector<TPoint4>& net, unsigned p, unsigned q) {
-    std::vector<TPoint4> result;
-    for (unsigned a = 0; a <= p; ++a)
-        for (unsigned b = 0; b <= q; ++b)
-            result.push_back(net.at(a + std::size_t(b) * (p + 1)));
-    return result;
-}
-
-// The last level of the local net at every pair of a u- and a v-parameter, handed to
-// visit(l, m, level), contracting first in the direction where that costs less: in v for
-// a grid or a u-curve, in u for a v-curve.
+// The last level of a local net (point (a, b) at a + b·(p + 1)) at every pair of a u- and
+// a v-parameter, handed to visit(l, m, level), contracting first in the direction where
+// that costs less: in v for a grid or a u-curve, in u for a v-curve. Stored row after row,
+// the local net is already the column-wise net of its transpose.
 template <typename Visit>
 void forEachLastLevel(const std::vector<TPoint4>& net, const TSpanBasis& uBasis,
-                      const TSpanBasis& vBasis, std::vector<double>& columns, Visit visit) {
-    const std::size_t width = uBasis.rowLength() * vBasis.rowLength();
+                      const TSpanBasis& vBasis, TContraction& work, Visit visit) {
+    const std::size_t columnCount = uBasis.rowLength();
+    const std::size_t rowCount = vBasis.rowLength();
     const std::size_t pairs = uBasis.size() * vBasis.size();
-    const std::size_t vFirst = vBasis.size() * width + pairs * uBasis.rowLength() * 4;
-    const std::size_t uFirst = uBasis.size() * width + pairs * vBasis.rowLength() * 4;
-    if (vFirst <= uFirst) {
-        contractLastLevels(net, uBasis, vBasis, columns, visit);
+    const std::size_t vFirst = vBasis.size() * columnCount * rowCount + pairs * columnCount * 4;
+    const std::size_t uFirst = uBasis.size() * columnCount * rowCount + pairs * rowCount * 4;
+    if (uFirst < vFirst) {
+        contractLastLevels(net, vBasis, uBasis, work.columns,
+                           [&](std::size_t m, std::size_t l, const TLastLevel& level) {
+                               visit(l, m,
+                                     TLastLevel{level.p00, level.p01, level.p10, level.p11,
+                                                level.beta, level.alpha});
+                           });
         return;
     }
-    const unsigned p = unsigned(uBasis.rowLength() - 1);
-    const unsigned q = unsigned(vBasis.rowLength() - 1);
-    contractLastLevels(
-        transposed(net, p, q), vBasis, uBasis, columns,
-        [&](std::size_t m, std::size_t l, const TLastLevel& level) {
-            visit(l, m,
-                  TLastLevel{level.p00, level.p01, level.p10, level.p11, level.beta, level.alpha});
-        });
+    net.at(columnCount * rowCount - 1);
+    work.byColumn.resize(net.size());
+    for (std::size_t j = 0; j < rowCount; ++j)
+        for (std::size_t a = 0; a < columnCount; ++a)
+            work.byColumn[j + a * rowCount] = net[a + j * columnCount];
+    contractLastLevels(work.byColumn, uBasis, vBasis, work.columns, visit);
 }
 
 // The surface point of the last level, blended as evaluate blends it.
@@ -764,14 +772,16 @@ void TNurbsPatch::evaluateAll() {
     std::vector<TSpanBasis> vBases;
     for (unsigned t : spansV)
         vBases.emplace_back(sampleParameters(knotsV, t, n), knotWindow(knotsV, t, q), q);
-    std::vector<double> columns;
+    TContraction work;
+    std::vector<TPoint4> net;
     std::size_t g = 0;
     for (unsigned s : spansU) {
         const TSpanBasis uBasis(sampleParameters(knotsU, s, n), knotWindow(knotsU, s, p), p);
         for (std::size_t t = 0; t < spansV.size(); ++t, ++g) {
             std::vector<TPoint4>& pointGrid = points[g];
             std::vector<TPoint4>& normalGrid = normals[g];
-            forEachLastLevel(spanPair(s, spansV[t]).net, uBasis, vBases[t], columns,
+            localNet(s, spansV[t], net);
+            forEachLastLevel(net, uBasis, vBases[t], work,
                              [&](std::size_t l, std::size_t m, const TLastLevel& level) {
                                  const std::size_t k = l + m * std::size_t(n);
                                  storeSample(level, p, q, pointGrid.at(k), normalGrid.at(k));
@@ -785,10 +795,18 @@ TNurbsPatch::TSpanPair TNurbsPatch::spanPair(unsigned s, unsigned t) const {
     const unsigned p = unsigned(degree(0));
     const unsigned q = unsigned(degree(1));
     TSpanPair pair{knotWindow(knotsU, s, p), knotWindow(knotsV, t, q), {}};
+    localNet(s, t, pair.net);
+    return pair;
+}
+
+void TNurbsPatch::localNet(unsigned s, unsigned t, std::vector<TPoint4>& net) const {
+    const unsigned p = unsigned(degree(0));
+    const unsigned q = unsigned(degree(1));
+    net.resize((std::size_t(p) + 1) * (std::size_t(q) + 1));
     for (unsigned b = 0; b <= q; ++b)
         for (unsigned a = 0; a <= p; ++a)
-            pair.net.push_back(controlPoints.at((s - p + a) + std::size_t(t - q + b) * countU));
-    return pair;
+            net[a + std::size_t(b) * (p + 1)] =
+                controlPoints.at((s - p + a) + std::size_t(t - q + b) * countU);
 }
 
 void TNurbsPatch::draw(const TIndex& selected, const TBarycentric& highlight, int flags) {
@@ -926,8 +944,8 @@ std::vector<TPoint4> TNurbsPatch::uCurveStrip(unsigned s, const THighlightSpans&
     const TSpanBasis uBasis(isolineParameters(knotsU, s, samples()), knotWindow(knotsU, s, p), p);
     const TSpanBasis vBasis({spans.v}, knotWindow(knotsV, spans.sV, q), q);
     std::vector<TPoint4> strip(uBasis.size());
-    std::vector<double> columns;
-    forEachLastLevel(spanPair(s, spans.sV).net, uBasis, vBasis, columns,
+    TContraction work;
+    forEachLastLevel(spanPair(s, spans.sV).net, uBasis, vBasis, work,
                      [&](std::size_t l, std::size_t, const TLastLevel& level) {
                          strip.at(l) = divideByWeight(surfacePoint(level));
                      });
@@ -940,8 +958,8 @@ std::vector<TPoint4> TNurbsPatch::vCurveStrip(unsigned t, const THighlightSpans&
     const TSpanBasis uBasis({spans.u}, knotWindow(knotsU, spans.sU, p), p);
     const TSpanBasis vBasis(isolineParameters(knotsV, t, samples()), knotWindow(knotsV, t, q), q);
     std::vector<TPoint4> strip(vBasis.size());
-    std::vector<double> columns;
-    forEachLastLevel(spanPair(spans.sU, t).net, uBasis, vBasis, columns,
+    TContraction work;
+    forEachLastLevel(spanPair(spans.sU, t).net, uBasis, vBasis, work,
                      [&](std::size_t, std::size_t m, const TLastLevel& level) {
                          strip.at(m) = divideByWeight(surfacePoint(level));
                      });

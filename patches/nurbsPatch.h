@@ -85,6 +85,7 @@ private:
     void resetNet();
     void normaliseKnots();
     TSpanPair spanPair(unsigned s, unsigned t) const;
+    void localNet(unsigned s, unsigned t, std::vector<TPoint4>& net) const;
     void drawSurfaceGrids() const;
     void drawMeshGrids() const;
     bool findHighlightSpans(const TBarycentric& highlight, THighlightSpans& spans) const;
