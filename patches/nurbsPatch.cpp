@@ -1,8 +1,10 @@
 #include "nurbsPatch.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 
 namespace {
@@ -97,16 +99,6 @@ unsigned spanHolding(const std::vector<double>& knots, unsigned degree, unsigned
     return s;
 }
 
-// The blossom arguments that pick control point k of a span's Bézier piece: k copies of
-// the span's end, then its start.
-std::vector<double> spanEndArguments(const std::vector<double>& knots, unsigned s, unsigned degree,
-                                     unsigned k) {
-    std::vector<double> arguments(degree, knots.at(s));
-    for (unsigned i = 0; i < k; ++i)
-        arguments.at(i) = knots.at(s + 1);
-    return arguments;
-}
-
 // A count below 2 has no spacing; its single point sits at 0.
 double gridCoordinate(unsigned i, unsigned count) {
     return count > 1 ? double(i) / double(count - 1) : 0.0;
@@ -119,6 +111,291 @@ double backedOffAtEnd(double t, double end) {
 // sign·value for a sign of −1, 0 or 1, with a plain 0 rather than −0.
 double signedValue(int sign, double value) {
     return sign == 0 ? 0.0 : sign * value;
+}
+
+// The replacement for a knot that would break the order: the next whole number above
+// previous. From 2^53 on adding 1 rounds back to previous, and the next double up takes
+// its place, so that the replacement always lies above previous.
+double knotAfter(double previous) {
+    // Truncated in double precision: any whole number is representable there.
+    const double next = std::trunc(previous + 1);
+    return next > previous ? next
+                           : std::nextafter(previous, std::numeric_limits<double>::infinity());
+}
+
+// The α of the de Boor step at level i and position k, as the reduction of evaluate takes it.
+double deBoorAlpha(double x, const std::vector<double>& window, unsigned k, unsigned i) {
+    return (x - window.at(k)) / (window.at(k + i) - window.at(k));
+}
+
+// The α of every de Boor step at x, level i (1 … degree) and position k at
+// i·(degree + 1) + k.
+std::vector<double> stepAlphas(double x, const std::vector<double>& window, unsigned degree) {
+    const std::size_t width = std::size_t(degree) + 1;
+    std::vector<double> alphas(width * width);
+    for (unsigned i = 1; i <= degree; ++i)
+        for (unsigned k = degree - i + 1; k <= degree; ++k)
+            alphas.at(i * width + k) = deBoorAlpha(x, window, k, i);
+    return alphas;
+}
+
+// The coefficient rows, with respect to the points d[0 … degree] the reduction starts
+// from, of the two last-level de Boor points at x (positions degree − 1 and degree after
+// the steps of the levels degree … 2): the unit coefficient of each carried back through
+// the steps, every step sending α of it to its own position and 1 − α to the one below.
+void lastLevelRows(double x, const std::vector<double>& window, unsigned degree,
+                   std::vector<double>& alphas, double* row0, double* row1) {
+    std::fill(row0, row0 + degree + 1, 0.0);
+    std::fill(row1, row1 + degree + 1, 0.0);
+    row0[degree - 1] = 1.0;
+    row1[degree] = 1.0;
+    alphas.resize(std::size_t(degree) + 1);
+    // Plain loops over the window's storage: the divisions are the bulk of the work.
+    const double* w = window.data();
+    double* alpha = alphas.data();
+    for (unsigned i = 2; i <= degree; ++i) {
+        const unsigned first = degree - i + 1;
+        for (unsigned k = first; k <= degree; ++k)
+            alpha[k] = (x - w[k]) / (w[k + i] - w[k]);
+        // Position first − 1 is left by the step and only gains; the ones above it keep α
+        // of their own and gain 1 − α of the next.
+        row0[first - 1] += (1 - alpha[first]) * row0[first];
+        row1[first - 1] += (1 - alpha[first]) * row1[first];
+        for (unsigned k = first; k < degree; ++k) {
+            row0[k] = alpha[k] * row0[k] + (1 - alpha[k + 1]) * row0[k + 1];
+            row1[k] = alpha[k] * row1[k] + (1 - alpha[k + 1]) * row1[k + 1];
+        }
+        row0[degree] *= alpha[degree];
+        row1[degree] *= alpha[degree];
+    }
+}
+
+// For each parameter of one direction of a span: the coefficient rows of the two points
+// of the last de Boor level (positions degree − 1 and degree) with respect to the local
+// control points of that direction, and the α of the last level.
+class TSpanBasis {
+public:
+    TSpanBasis(const std::vector<double>& parameters, const std::vector<double>& window,
+               unsigned degree)
+        : width(std::size_t(degree) + 1), rows(2 * parameters.size() * width),
+          alphas(parameters.size()) {
+        window.at(2 * std::size_t(degree) + 1);
+        std::vector<double> stepAlphas;
+        for (std::size_t l = 0; l < parameters.size(); ++l) {
+            const double x = parameters[l];
+            lastLevelRows(x, window, degree, stepAlphas, &rows.at(2 * l * width),
+                          &rows.at((2 * l + 1) * width));
+            alphas[l] = deBoorAlpha(x, window, degree, 1);
+        }
+    }
+
+    std::size_t size() const { return alphas.size(); }
+    std::size_t rowLength() const { return width; }
+    // Row 0 belongs to the last-level point at degree − 1, row 1 to the one at degree.
+    const double* row(std::size_t l, unsigned r) const { return &rows.at((2 * l + r) * width); }
+    double alpha(std::size_t l) const { return alphas.at(l); }
+
+private:
+    std::size_t width;
+    std::vector<double> rows;
+    std::vector<double> alphas;
+};
+
+// The 2 × 2 last level of the de Boor reduction at one parameter pair, with its α and β.
+struct TLastLevel {
+    TPoint4 p00;
+    TPoint4 p10;
+    TPoint4 p01;
+    TPoint4 p11;
+    double alpha;
+    double beta;
+};
+
+// The buffers of one contraction, kept from one span pair to the next.
+struct TContraction {
+    std::vector<TPoint4> byColumn;
+    std::vector<double> columns;
+};
+
+// The last level at every pair of a u- and a v-parameter, handed to visit(l, m, level),
+// from a net stored column after column (column a, row j at j + a·rows): each column
+// contracted with the v-rows first (per v-parameter, two points per column, kept side by
+// side as eight numbers), then those with the u-rows.
+template <typename Visit>
+void contractLastLevels(const std::vector<TPoint4>& byColumn, const TSpanBasis& uBasis,
+                        const TSpanBasis& vBasis, std::vector<double>& columns, Visit visit) {
+    const std::size_t columnCount = uBasis.rowLength();
+    const std::size_t rowCount = vBasis.rowLength();
+    byColumn.at(columnCount * rowCount - 1);
+    columns.resize(vBasis.size() * columnCount * 8);
+    for (std::size_t m = 0; m < vBasis.size(); ++m) {
+        const double* b0 = vBasis.row(m, 0);
+        const double* b1 = vBasis.row(m, 1);
+        for (std::size_t a = 0; a < columnCount; ++a) {
+            const TPoint4* in = &byColumn[a * rowCount];
+            double sum[8] = {};
+            for (std::size_t j = 0; j < rowCount; ++j) {
+                const double c[4] = {in[j].x, in[j].y, in[j].z, in[j].w};
+                for (int k = 0; k < 4; ++k) {
+                    sum[k] += b0[j] * c[k];
+                    sum[4 + k] += b1[j] * c[k];
+                }
+            }
+            std::copy(sum, sum + 8, &columns[(m * columnCount + a) * 8]);
+        }
+    }
+    for (std::size_t m = 0; m < vBasis.size(); ++m) {
+        const double* column = &columns.at(m * columnCount * 8);
+        for (std::size_t l = 0; l < uBasis.size(); ++l) {
+            const double* a0 = uBasis.row(l, 0);
+            const double* a1 = uBasis.row(l, 1);
+            double sum[16] = {};
+            for (std::size_t a = 0; a < columnCount; ++a) {
+                const double* c = column + 8 * a;
+                for (int k = 0; k < 8; ++k) {
+                    sum[k] += a0[a] * c[k];
+                    sum[8 + k] += a1[a] * c[k];
+                }
+            }
+            visit(l, m,
+                  TLastLevel{{sum[0], sum[1], sum[2], sum[3]},
+                             {sum[8], sum[9], sum[10], sum[11]},
+                             {sum[4], sum[5], sum[6], sum[7]},
+                             {sum[12], sum[13], sum[14], sum[15]},
+                             uBasis.alpha(l),
+                             vBasis.alpha(m)});
+        }
+    }
+}
+
+// The last level of a local net (point (a, b) at a + b·(p + 1)) at every pair of a u- and
+// a v-parameter, handed to visit(l, m, level), contracting first in the direction where
+// that costs less: in v for a grid or a u-curve, in u for a v-curve. Stored row after row,
+// the local net is already the column-wise net of its transpose.
+template <typename Visit>
+void forEachLastLevel(const std::vector<TPoint4>& net, const TSpanBasis& uBasis,
+                      const TSpanBasis& vBasis, TContraction& work, Visit visit) {
+    const std::size_t columnCount = uBasis.rowLength();
+    const std::size_t rowCount = vBasis.rowLength();
+    const std::size_t pairs = uBasis.size() * vBasis.size();
+    const std::size_t vFirst = vBasis.size() * columnCount * rowCount + pairs * columnCount * 4;
+    const std::size_t uFirst = uBasis.size() * columnCount * rowCount + pairs * rowCount * 4;
+    if (uFirst < vFirst) {
+        contractLastLevels(net, vBasis, uBasis, work.columns,
+                           [&](std::size_t m, std::size_t l, const TLastLevel& level) {
+                               visit(l, m,
+                                     TLastLevel{level.p00, level.p01, level.p10, level.p11,
+                                                level.beta, level.alpha});
+                           });
+        return;
+    }
+    net.at(columnCount * rowCount - 1);
+    work.byColumn.resize(net.size());
+    for (std::size_t j = 0; j < rowCount; ++j)
+        for (std::size_t a = 0; a < columnCount; ++a)
+            work.byColumn[j + a * rowCount] = net[a + j * columnCount];
+    contractLastLevels(work.byColumn, uBasis, vBasis, work.columns, visit);
+}
+
+// The surface point of the last level, blended as evaluate blends it.
+TPoint4 surfacePoint(const TLastLevel& level) {
+    const TPoint4 fa = lerp(level.p00, level.p10, level.alpha);
+    const TPoint4 fb = lerp(level.p01, level.p11, level.alpha);
+    return lerp(fa, fb, level.beta);
+}
+
+// The sample of the last level: the point divided by its weight and du × dv, with the
+// derivatives taken as evaluate takes them.
+void storeSample(const TLastLevel& level, unsigned p, unsigned q, TPoint4& point, TPoint4& normal) {
+    const TPoint4 fa = lerp(level.p00, level.p10, level.alpha);
+    const TPoint4 fb = lerp(level.p01, level.p11, level.alpha);
+    const TPoint4 ea = lerp(level.p00, level.p01, level.beta);
+    const TPoint4 eb = lerp(level.p10, level.p11, level.beta);
+    const TPoint4 s = lerp(fa, fb, level.beta);
+    point = divideByWeight(s);
+    normal = cross(rationalDerivative(ea, eb, p, s), rationalDerivative(fa, fb, q, s));
+}
+
+// One de Boor step at level i on a curve's points d[0 … degree], with the α of
+// stepAlphas.
+void curveStep(std::vector<TPoint4>& d, const std::vector<double>& alphas, unsigned degree,
+               unsigned i) {
+    const std::size_t width = std::size_t(degree) + 1;
+    for (unsigned k = degree; k > degree - i; --k)
+        d.at(k) = lerp(d.at(k - 1), d.at(k), alphas.at(i * width + k));
+}
+
+// The Bézier control points of a curve's piece over the span [window[degree],
+// window[degree + 1]]: point k is the blossom at k copies of the span's end and then its
+// start. The points after the first k steps at the end are shared by all later ones.
+std::vector<TPoint4> bezierPiece(std::vector<TPoint4> curve, const std::vector<double>& window,
+                                 unsigned degree) {
+    const std::vector<double> atStart = stepAlphas(window.at(degree), window, degree);
+    const std::vector<double> atEnd = stepAlphas(window.at(degree + 1), window, degree);
+    std::vector<TPoint4> piece;
+    for (unsigned k = 0; k <= degree; ++k) {
+        std::vector<TPoint4> d = curve;
+        for (unsigned i = degree - k; i > 0; --i)
+            curveStep(d, atStart, degree, i);
+        piece.push_back(d.at(degree));
+        if (k < degree)
+            curveStep(curve, atEnd, degree, degree - k);
+    }
+    return piece;
+}
+
+// The coefficients of the de Boor point at x, all degree levels taken.
+std::vector<double> pointCoefficients(double x, const std::vector<double>& window,
+                                      unsigned degree) {
+    const TSpanBasis basis({x}, window, degree);
+    const double alpha = basis.alpha(0);
+    std::vector<double> c(std::size_t(degree) + 1);
+    for (std::size_t k = 0; k < c.size(); ++k)
+        c[k] = (1 - alpha) * basis.row(0, 0)[k] + alpha * basis.row(0, 1)[k];
+    return c;
+}
+
+// The local net's columns (along v, one per u-index a) each reduced to its point at the
+// v-coefficients: the control points of the u-curve on that row of parameters.
+std::vector<TPoint4> contractRows(const std::vector<TPoint4>& net, unsigned p, unsigned q,
+                                  const std::vector<double>& c) {
+    std::vector<TPoint4> curve(std::size_t(p) + 1, TPoint4{0, 0, 0, 0});
+    for (unsigned b = 0; b <= q; ++b)
+        for (unsigned a = 0; a <= p; ++a)
+            curve.at(a) = curve.at(a) + c.at(b) * net.at(a + std::size_t(b) * (p + 1));
+    return curve;
+}
+
+// Likewise each row (along u) reduced at the u-coefficients: the v-curve's control points.
+std::vector<TPoint4> contractColumns(const std::vector<TPoint4>& net, unsigned p, unsigned q,
+                                     const std::vector<double>& c) {
+    std::vector<TPoint4> curve(std::size_t(q) + 1, TPoint4{0, 0, 0, 0});
+    for (unsigned b = 0; b <= q; ++b)
+        for (unsigned a = 0; a <= p; ++a)
+            curve.at(b) = curve.at(b) + c.at(a) * net.at(a + std::size_t(b) * (p + 1));
+    return curve;
+}
+
+std::vector<TPoint4> dividedByWeight(std::vector<TPoint4> points) {
+    for (TPoint4& point : points)
+        point = divideByWeight(point);
+    return points;
+}
+
+// The n sample parameters of span s.
+std::vector<double> sampleParameters(const std::vector<double>& knots, unsigned s, int n) {
+    std::vector<double> parameters;
+    for (int l = 0; l < n; ++l)
+        parameters.push_back(sampleParameter(knots, s, l, n));
+    return parameters;
+}
+
+// The n vertex parameters of an iso-curve strip over span s.
+std::vector<double> isolineParameters(const std::vector<double>& knots, unsigned s, int n) {
+    std::vector<double> parameters;
+    for (int k = 0; k < n; ++k)
+        parameters.push_back(isolineParameter(knots, s, k, n));
+    return parameters;
 }
 
 } // namespace
@@ -143,7 +420,14 @@ TNurbsPatch::TNurbsPatch()
 }
 
 void TNurbsPatch::samplesChanged(int, int) {
+    changed();
+}
+
+// Every change of what the patch looks like: the grids, the highlight and the iso-curves
+// are all computed again when they are next drawn.
+void TNurbsPatch::changed() {
     evaluated = false;
+    highlightCache.valid = false;
 }
 
 TNurbsPatch::~TNurbsPatch() = default;
@@ -158,7 +442,7 @@ void TNurbsPatch::setControlPoint(const TIndex& index, TPoint4 point) {
     if (!index.isValid())
         throw std::string("Ivalid index");
     controlPoints.at(index.index()) = point;
-    evaluated = false;
+    changed();
 }
 
 int TNurbsPatch::degree(int dir) const {
@@ -182,7 +466,7 @@ void TNurbsPatch::setDegree(int dir, int degree) {
         assert(false);
         return;
     }
-    evaluated = false;
+    changed();
     normaliseKnots();
 }
 
@@ -203,7 +487,7 @@ void TNurbsPatch::setKnot(int dir, int i, double value) {
     std::vector<double>& knots = dir == 0 ? knotsU : knotsV;
     knots.at(std::size_t(i)) = value;
     normaliseKnots();
-    evaluated = false;
+    changed();
 }
 
 int TNurbsPatch::knotCount(int dir) const {
@@ -344,7 +628,7 @@ void TNurbsPatch::resetNet() {
         for (unsigned i = 0; i < countU; ++i)
             controlPoints.at(i + std::size_t(j) * countU) = {gridCoordinate(i, countU),
                                                              gridCoordinate(j, countV), 0, 1};
-    evaluated = false;
+    changed();
 }
 
 void TNurbsPatch::normaliseKnots() {
@@ -372,8 +656,7 @@ void TNurbsPatch::normaliseKnotVector(std::vector<double>& knots, std::uint32_t 
             previous = k;
             continue;
         }
-        // Truncated in double precision: any whole number is representable there.
-        k = std::trunc(previous + 1);
+        k = knotAfter(previous);
         previous = k;
         run = 1;
     }
@@ -454,17 +737,57 @@ TPoint4 TNurbsPatch::blossom(const std::vector<double>& uArguments,
     return net.at(p, q);
 }
 
-void TNurbsPatch::evaluateAll() {
+int TNurbsPatch::gridSamples() const {
     const int n = samples();
+    const std::size_t pairs = nonEmptySpans(knotsU, degreeU, countU).size() *
+                              nonEmptySpans(knotsV, degreeV, countV).size();
+    if (n < 2 || pairs == 0 || pairs * std::size_t(n) * std::size_t(n) <= maxGridSamples)
+        return n;
+    // The largest n with pairs·n² within the bound, but never below 2.
+    std::size_t capped = 2;
+    while ((capped + 1) * (capped + 1) * pairs <= maxGridSamples)
+        ++capped;
+    return int(capped);
+}
+
+void TNurbsPatch::evaluateAll() {
     const unsigned p = unsigned(degree(0));
     const unsigned q = unsigned(degree(1));
-    if (n < 2 || p * q == 0)
+    if (samples() < 2 || p * q == 0)
         return;
-    points.clear();
-    normals.clear();
-    for (unsigned s : nonEmptySpans(knotsU, p, countU))
-        for (unsigned t : nonEmptySpans(knotsV, q, countV))
-            sampleSpanPair(s, t, n);
+    const int n = gridSamples();
+    const std::vector<unsigned> spansU = nonEmptySpans(knotsU, p, countU);
+    const std::vector<unsigned> spansV = nonEmptySpans(knotsV, q, countV);
+
+    // The grids keep their storage from one sampling to the next; every entry is written.
+    const std::size_t size = std::size_t(n) * std::size_t(n);
+    points.resize(spansU.size() * spansV.size());
+    normals.resize(points.size());
+    for (std::size_t g = 0; g < points.size(); ++g) {
+        points[g].resize(size);
+        normals[g].resize(size);
+    }
+
+    // The basis tables depend on one span each: the v-tables serve every u-span.
+    std::vector<TSpanBasis> vBases;
+    for (unsigned t : spansV)
+        vBases.emplace_back(sampleParameters(knotsV, t, n), knotWindow(knotsV, t, q), q);
+    TContraction work;
+    std::vector<TPoint4> net;
+    std::size_t g = 0;
+    for (unsigned s : spansU) {
+        const TSpanBasis uBasis(sampleParameters(knotsU, s, n), knotWindow(knotsU, s, p), p);
+        for (std::size_t t = 0; t < spansV.size(); ++t, ++g) {
+            std::vector<TPoint4>& pointGrid = points[g];
+            std::vector<TPoint4>& normalGrid = normals[g];
+            localNet(s, spansV[t], net);
+            forEachLastLevel(net, uBasis, vBases[t], work,
+                             [&](std::size_t l, std::size_t m, const TLastLevel& level) {
+                                 const std::size_t k = l + m * std::size_t(n);
+                                 storeSample(level, p, q, pointGrid.at(k), normalGrid.at(k));
+                             });
+        }
+    }
     evaluated = true;
 }
 
@@ -472,31 +795,18 @@ TNurbsPatch::TSpanPair TNurbsPatch::spanPair(unsigned s, unsigned t) const {
     const unsigned p = unsigned(degree(0));
     const unsigned q = unsigned(degree(1));
     TSpanPair pair{knotWindow(knotsU, s, p), knotWindow(knotsV, t, q), {}};
-    for (unsigned b = 0; b <= q; ++b)
-        for (unsigned a = 0; a <= p; ++a)
-            pair.net.push_back(controlPoints.at((s - p + a) + std::size_t(t - q + b) * countU));
+    localNet(s, t, pair.net);
     return pair;
 }
 
-void TNurbsPatch::sampleSpanPair(unsigned s, unsigned t, int n) {
-    const std::size_t size = std::size_t(n) * std::size_t(n);
-    points.emplace_back(size, TPoint4{0, 0, 0, 0});
-    normals.emplace_back(size, TPoint4{0, 0, 0, 0});
-    std::vector<TPoint4>& pointGrid = points.back();
-    std::vector<TPoint4>& normalGrid = normals.back();
-
-    const TSpanPair pair = spanPair(s, t);
-    TPoint4 du{0, 0, 0, 0};
-    TPoint4 dv{0, 0, 0, 0};
-    for (int m = 0; m < n; ++m)
-        for (int l = 0; l < n; ++l) {
-            const double u = sampleParameter(knotsU, s, l, n);
-            const double v = sampleParameter(knotsV, t, m, n);
-            const TPoint4 point = evaluate(u, v, pair.net, pair.uWindow, pair.vWindow, du, dv);
-            const std::size_t k = std::size_t(l) + std::size_t(m) * std::size_t(n);
-            pointGrid.at(k) = divideByWeight(point);
-            normalGrid.at(k) = cross(du, dv);
-        }
+void TNurbsPatch::localNet(unsigned s, unsigned t, std::vector<TPoint4>& net) const {
+    const unsigned p = unsigned(degree(0));
+    const unsigned q = unsigned(degree(1));
+    net.resize((std::size_t(p) + 1) * (std::size_t(q) + 1));
+    for (unsigned b = 0; b <= q; ++b)
+        for (unsigned a = 0; a <= p; ++a)
+            net[a + std::size_t(b) * (p + 1)] =
+                controlPoints.at((s - p + a) + std::size_t(t - q + b) * countU);
 }
 
 void TNurbsPatch::draw(const TIndex& selected, const TBarycentric& highlight, int flags) {
@@ -516,9 +826,9 @@ void TNurbsPatch::draw(const TIndex& selected, const TBarycentric& highlight, in
 }
 
 void TNurbsPatch::drawSurfaceGrids() const {
-    const int n = samples();
-    if (n < 2)
+    if (samples() < 2)
         return;
+    const int n = gridSamples();
     beginSurface();
     for (std::size_t g = 0; g < points.size(); ++g)
         gridTriangles(points[g], normals.at(g), n, isSmooth());
@@ -526,9 +836,9 @@ void TNurbsPatch::drawSurfaceGrids() const {
 }
 
 void TNurbsPatch::drawMeshGrids() const {
-    const int n = samples();
-    if (n < 2)
+    if (samples() < 2)
         return;
+    const int n = gridSamples();
     beginMesh();
     for (const std::vector<TPoint4>& grid : points)
         gridMeshLines(grid, n);
@@ -554,85 +864,104 @@ bool TNurbsPatch::findHighlightSpans(const TBarycentric& highlight, THighlightSp
     return !isEmptySpan(knotsU, spans.sU) && !isEmptySpan(knotsV, spans.sV);
 }
 
-void TNurbsPatch::drawHighlightElements(const TBarycentric& highlight, int flags) const {
+const TNurbsPatch::THighlightCache& TNurbsPatch::highlightFor(const TBarycentric& highlight) {
+    THighlightCache& cache = highlightCache;
+    if (cache.valid && cache.u == highlight.u() && cache.v == highlight.v())
+        return cache;
+    cache.valid = true;
+    cache.u = highlight.u();
+    cache.v = highlight.v();
     THighlightSpans spans{};
-    if (!findHighlightSpans(highlight, spans))
-        return;
+    cache.shown = findHighlightSpans(highlight, spans);
+    cache.uStrips.clear();
+    cache.vStrips.clear();
+    if (!cache.shown)
+        return cache;
+
     const TSpanPair pair = spanPair(spans.sU, spans.sV);
-    if (flags & DrawHighlight)
-        drawHighlightPoint(spans, pair);
-    if (flags & DrawIsolines)
-        drawIsolines(spans, pair);
-}
-
-void TNurbsPatch::drawHighlightPoint(const THighlightSpans& spans, const TSpanPair& pair) const {
-    TPoint4 du{0, 0, 0, 0};
-    TPoint4 dv{0, 0, 0, 0};
-    const TPoint4 point = evaluate(spans.u, spans.v, pair.net, pair.uWindow, pair.vWindow, du, dv);
-    drawHighlightWithNormal(divideByWeight(point), du, dv);
-}
-
-void TNurbsPatch::drawIsolines(const THighlightSpans& spans, const TSpanPair& pair) const {
-    setColour(colours::yellow);
-    lineStrip(uCurvePolygon(spans, pair));
-    setColour(colours::magenta);
-    lineStrip(vCurvePolygon(spans, pair));
-
+    cache.point = divideByWeight(
+        evaluate(spans.u, spans.v, pair.net, pair.uWindow, pair.vWindow, cache.du, cache.dv));
+    cache.uPolygon = uCurvePolygon(spans, pair);
+    cache.vPolygon = vCurvePolygon(spans, pair);
     // The curve samples are spread by k / (N − 1): below 2 samples there is no curve.
     if (samples() < 2)
-        return;
-    setColour(colours::yellow);
+        return cache;
     for (unsigned s : nonEmptySpans(knotsU, unsigned(degree(0)), controlPointCount(0)))
-        lineStrip(uCurveStrip(s, spans));
-    setColour(colours::magenta);
+        cache.uStrips.push_back(uCurveStrip(s, spans));
     for (unsigned t : nonEmptySpans(knotsV, unsigned(degree(1)), controlPointCount(1)))
-        lineStrip(vCurveStrip(t, spans));
+        cache.vStrips.push_back(vCurveStrip(t, spans));
+    return cache;
 }
 
+void TNurbsPatch::drawHighlightElements(const TBarycentric& highlight, int flags) {
+    const THighlightCache& cache = highlightFor(highlight);
+    if (!cache.shown)
+        return;
+    if (flags & DrawHighlight)
+        drawHighlightWithNormal(cache.point, cache.du, cache.dv);
+    if (flags & DrawIsolines)
+        drawIsolines(cache);
+}
+
+void TNurbsPatch::drawIsolines(const THighlightCache& cache) const {
+    setColour(colours::yellow);
+    lineStrip(cache.uPolygon);
+    setColour(colours::magenta);
+    lineStrip(cache.vPolygon);
+    setColour(colours::yellow);
+    for (const std::vector<TPoint4>& strip : cache.uStrips)
+        lineStrip(strip);
+    setColour(colours::magenta);
+    for (const std::vector<TPoint4>& strip : cache.vStrips)
+        lineStrip(strip);
+}
+
+// The polygon of the u-curve at v*: the net's columns reduced at v*, then the Bézier
+// points of that curve over span sU.
 std::vector<TPoint4> TNurbsPatch::uCurvePolygon(const THighlightSpans& spans,
                                                 const TSpanPair& pair) const {
     const unsigned p = unsigned(degree(0));
-    const std::vector<double> vArguments(unsigned(degree(1)), spans.v);
-    std::vector<TPoint4> polygon;
-    for (unsigned k = 0; k <= p; ++k)
-        polygon.push_back(
-            divideByWeight(blossom(spanEndArguments(knotsU, spans.sU, p, k), vArguments, pair.net,
-                                   pair.uWindow, pair.vWindow)));
-    return polygon;
+    const unsigned q = unsigned(degree(1));
+    const std::vector<TPoint4> curve =
+        contractRows(pair.net, p, q, pointCoefficients(spans.v, pair.vWindow, q));
+    return dividedByWeight(bezierPiece(curve, pair.uWindow, p));
 }
 
 std::vector<TPoint4> TNurbsPatch::vCurvePolygon(const THighlightSpans& spans,
                                                 const TSpanPair& pair) const {
+    const unsigned p = unsigned(degree(0));
     const unsigned q = unsigned(degree(1));
-    const std::vector<double> uArguments(unsigned(degree(0)), spans.u);
-    std::vector<TPoint4> polygon;
-    for (unsigned k = 0; k <= q; ++k)
-        polygon.push_back(
-            divideByWeight(blossom(uArguments, spanEndArguments(knotsV, spans.sV, q, k), pair.net,
-                                   pair.uWindow, pair.vWindow)));
-    return polygon;
+    const std::vector<TPoint4> curve =
+        contractColumns(pair.net, p, q, pointCoefficients(spans.u, pair.uWindow, p));
+    return dividedByWeight(bezierPiece(curve, pair.vWindow, q));
 }
 
+// The strips take the N samples asked for: a curve is cheap even where the grids are
+// capped.
 std::vector<TPoint4> TNurbsPatch::uCurveStrip(unsigned s, const THighlightSpans& spans) const {
-    const int n = samples();
-    const TSpanPair pair = spanPair(s, spans.sV);
-    TPoint4 du{0, 0, 0, 0};
-    TPoint4 dv{0, 0, 0, 0};
-    std::vector<TPoint4> strip;
-    for (int k = 0; k < n; ++k)
-        strip.push_back(divideByWeight(evaluate(isolineParameter(knotsU, s, k, n), spans.v,
-                                                pair.net, pair.uWindow, pair.vWindow, du, dv)));
+    const unsigned p = unsigned(degree(0));
+    const unsigned q = unsigned(degree(1));
+    const TSpanBasis uBasis(isolineParameters(knotsU, s, samples()), knotWindow(knotsU, s, p), p);
+    const TSpanBasis vBasis({spans.v}, knotWindow(knotsV, spans.sV, q), q);
+    std::vector<TPoint4> strip(uBasis.size());
+    TContraction work;
+    forEachLastLevel(spanPair(s, spans.sV).net, uBasis, vBasis, work,
+                     [&](std::size_t l, std::size_t, const TLastLevel& level) {
+                         strip.at(l) = divideByWeight(surfacePoint(level));
+                     });
     return strip;
 }
 
 std::vector<TPoint4> TNurbsPatch::vCurveStrip(unsigned t, const THighlightSpans& spans) const {
-    const int n = samples();
-    const TSpanPair pair = spanPair(spans.sU, t);
-    TPoint4 du{0, 0, 0, 0};
-    TPoint4 dv{0, 0, 0, 0};
-    std::vector<TPoint4> strip;
-    for (int k = 0; k < n; ++k)
-        strip.push_back(divideByWeight(evaluate(spans.u, isolineParameter(knotsV, t, k, n),
-                                                pair.net, pair.uWindow, pair.vWindow, du, dv)));
+    const unsigned p = unsigned(degree(0));
+    const unsigned q = unsigned(degree(1));
+    const TSpanBasis uBasis({spans.u}, knotWindow(knotsU, spans.sU, p), p);
+    const TSpanBasis vBasis(isolineParameters(knotsV, t, samples()), knotWindow(knotsV, t, q), q);
+    std::vector<TPoint4> strip(vBasis.size());
+    TContraction work;
+    forEachLastLevel(spanPair(spans.sU, t).net, uBasis, vBasis, work,
+                     [&](std::size_t, std::size_t m, const TLastLevel& level) {
+                         strip.at(m) = divideByWeight(surfacePoint(level));
+                     });
     return strip;
 }

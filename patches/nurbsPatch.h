@@ -3,6 +3,7 @@
 
 #include "patch.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -46,8 +47,12 @@ public:
     void evaluateAll();
 
     // Whether the sample grids match the current state, and the grids themselves: one
-    // point grid and one normal grid of N·N entries per non-empty span pair.
+    // point grid and one normal grid of n·n entries per non-empty span pair.
     bool isEvaluated() const;
+    // The samples n per span and direction that the grids hold: N while all span pairs
+    // together stay within maxGridSamples, else the largest n ≥ 2 that keeps them within.
+    int gridSamples() const;
+    static constexpr std::size_t maxGridSamples = std::size_t(1) << 20;
     const std::vector<std::vector<TPoint4>>& pointGrids() const;
     const std::vector<std::vector<TPoint4>>& normalGrids() const;
 
@@ -60,16 +65,33 @@ private:
     struct TSpanPair;
     struct THighlightSpans;
 
+    // What the highlight and the iso-curves show, kept until the patch or the highlight
+    // changes: a repaint that changes nothing computes none of it again.
+    struct THighlightCache {
+        bool valid = false;
+        double u = 0;
+        double v = 0;
+        bool shown = false;
+        TPoint4 point{0, 0, 0, 0};
+        TPoint4 du{0, 0, 0, 0};
+        TPoint4 dv{0, 0, 0, 0};
+        std::vector<TPoint4> uPolygon;
+        std::vector<TPoint4> vPolygon;
+        std::vector<std::vector<TPoint4>> uStrips;
+        std::vector<std::vector<TPoint4>> vStrips;
+    };
+
+    void changed();
     void resetNet();
     void normaliseKnots();
     TSpanPair spanPair(unsigned s, unsigned t) const;
-    void sampleSpanPair(unsigned s, unsigned t, int n);
+    void localNet(unsigned s, unsigned t, std::vector<TPoint4>& net) const;
     void drawSurfaceGrids() const;
     void drawMeshGrids() const;
     bool findHighlightSpans(const TBarycentric& highlight, THighlightSpans& spans) const;
-    void drawHighlightElements(const TBarycentric& highlight, int flags) const;
-    void drawHighlightPoint(const THighlightSpans& spans, const TSpanPair& pair) const;
-    void drawIsolines(const THighlightSpans& spans, const TSpanPair& pair) const;
+    const THighlightCache& highlightFor(const TBarycentric& highlight);
+    void drawHighlightElements(const TBarycentric& highlight, int flags);
+    void drawIsolines(const THighlightCache& cache) const;
     std::vector<TPoint4> uCurvePolygon(const THighlightSpans& spans, const TSpanPair& pair) const;
     std::vector<TPoint4> vCurvePolygon(const THighlightSpans& spans, const TSpanPair& pair) const;
     std::vector<TPoint4> uCurveStrip(unsigned s, const THighlightSpans& spans) const;
@@ -86,6 +108,7 @@ private:
     std::vector<std::vector<TPoint4>> normals;
     bool evaluated;
     bool smooth;
+    THighlightCache highlightCache;
 };
 
 #endif

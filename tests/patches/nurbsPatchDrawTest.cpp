@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -451,6 +452,136 @@ TEST(NurbsDrawTest, SingleValueDomainShowsNoHighlight) {
     ASSERT_EQ(patch.domainEnd(0), 3.0);
     const auto all = drawn(patch, DrawHighlight | DrawIsolines, 3.0, 2.5);
     EXPECT_TRUE(all.empty());
+}
+
+// The grids, the highlight and the iso-curves are kept between draws: after any change a
+// patch that was drawn before must draw exactly what a patch drawn for the first time does.
+TEST(NurbsDrawTest, EveryChangeIsDrawnAsAFreshPatchDrawsIt) {
+    struct Edit {
+        const char* name;
+        std::function<void(TNurbsPatch&)> apply;
+        double u, v;
+    };
+    const Edit edits[] = {
+        {"nothing", [](TNurbsPatch&) {}, 2.6, 2.7},
+        {"highlight", [](TNurbsPatch&) {}, 3.3, 2.9},
+        {"control point",
+         [](TNurbsPatch& p) {
+             p.setControlPoint(TIndex(true, 5), {1, 2, 3, 2});
+         },
+         2.6, 2.7},
+        {"knot", [](TNurbsPatch& p) { p.setKnot(0, 3, 2.5); }, 2.6, 2.7},
+        {"degree", [](TNurbsPatch& p) { p.setDegree(1, 1); }, 2.6, 1.5},
+        {"count", [](TNurbsPatch& p) { p.setControlPointCount(1, 5); }, 2.6, 2.7},
+        {"fewer samples", [](TNurbsPatch& p) { p.setSamples(3); }, 2.6, 2.7},
+        {"more samples", [](TNurbsPatch& p) { p.setSamples(9); }, 2.6, 2.7},
+        {"clear", [](TNurbsPatch& p) { p.clear(); }, 2.6, 2.7},
+        {"sphere", [](TNurbsPatch& p) { p.loadSpherePreset(0.5, sphereCentre); }, 2.6, 2.7},
+    };
+    for (const Edit& e : edits) {
+        TNurbsPatch drawnBefore = twoSpanPatch();
+        drawnBefore.setSamples(5);
+        drawnBefore.setControlPoint(TIndex(true, 4), {0.5, 0.5, 0.5, 1});
+        TNurbsPatch fresh = drawnBefore;
+        drawn(drawnBefore, allFlags, 2.6, 2.7);
+        drawn(drawnBefore, allFlags, 2.6, 2.7);
+        e.apply(drawnBefore);
+        e.apply(fresh);
+        drawn(fresh, allFlags, e.u, e.v);
+        const std::vector<glrec::Call> expected = glrec::calls();
+        drawn(drawnBefore, allFlags, e.u, e.v);
+        const std::vector<glrec::Call>& actual = glrec::calls();
+        ASSERT_EQ(actual.size(), expected.size()) << e.name;
+        for (std::size_t i = 0; i < actual.size(); ++i)
+            ASSERT_TRUE(actual[i].name == expected[i].name && actual[i].args == expected[i].args)
+                << e.name << ": call " << i << " " << actual[i].name;
+    }
+}
+
+// The largest settings of the NURBS page: 99 × 99 points and 99 samples per span. At
+// degree 1 and 10 the span pairs would take 94 and 78 million samples; the grids are capped
+// at 2^20 samples in all, every span pair taking n × n of them.
+struct CappedCase {
+    int degree;
+    std::size_t pairs;
+    int gridSamples;
+};
+
+const CappedCase cappedCases[] = {{1, 98 * 98, 10}, {10, 89 * 89, 11}};
+
+TNurbsPatch largestPatch(int degree) {
+    TNurbsPatch patch;
+    patch.setControlPointCount(0, 99);
+    patch.setControlPointCount(1, 99);
+    patch.setDegree(0, degree);
+    patch.setDegree(1, degree);
+    patch.setSamples(99);
+    return patch;
+}
+
+TEST(NurbsDrawTest, LargestSettingsDrawCappedGrids) {
+    for (const CappedCase& c : cappedCases) {
+        SCOPED_TRACE("degree " + std::to_string(c.degree));
+        TNurbsPatch patch = largestPatch(c.degree);
+        const std::size_t n = std::size_t(c.gridSamples);
+
+        // The mesh shows the grids' shape: 2n strips of n points per span pair.
+        const std::vector<glrec::Primitive> mesh = drawn(patch, DrawMesh, 50, 50);
+        EXPECT_EQ(patch.samples(), 99);
+        ASSERT_EQ(patch.gridSamples(), c.gridSamples);
+        ASSERT_EQ(patch.pointGrids().size(), c.pairs);
+        std::size_t entries = 0;
+        for (std::size_t g = 0; g < c.pairs; ++g) {
+            ASSERT_EQ(patch.pointGrids()[g].size(), n * n);
+            ASSERT_EQ(patch.normalGrids()[g].size(), n * n);
+            entries += n * n;
+        }
+        EXPECT_LE(entries, TNurbsPatch::maxGridSamples);
+        EXPECT_GT(c.pairs * (n + 1) * (n + 1), TNurbsPatch::maxGridSamples);
+        ASSERT_EQ(mesh.size(), c.pairs * 2 * n);
+        for (const glrec::Primitive& strip : mesh)
+            ASSERT_EQ(strip.vertices.size(), n);
+        // The first grid's strips run through its own samples.
+        for (std::size_t k = 0; k < n; ++k)
+            EXPECT_EQ(at(mesh[1].vertices[k]).x, patch.pointGrids()[0][k + n].x);
+
+        // (n − 1)² cells of two triangles per span pair, counted in the calls (flat shading
+        // keeps the record small).
+        patch.setSmooth(false);
+        glrec::reset();
+        patch.draw(noSelection, TBarycentric(50, 50), DrawSurface);
+        std::size_t vertices = 0;
+        for (const glrec::Call& call : glrec::calls())
+            vertices += call.name == "glVertex3d";
+        EXPECT_EQ(vertices, c.pairs * (n - 1) * (n - 1) * 6);
+
+        // The iso-curves keep the N samples asked for: one strip per span and direction.
+        const double u = (patch.domainStart(0) + patch.domainEnd(0)) / 2;
+        const std::vector<glrec::Primitive> curves = drawn(patch, DrawIsolines, u, u);
+        ASSERT_EQ(curves.size(), 2 + 2 * std::size_t(99 - c.degree));
+        for (std::size_t k = 2; k < curves.size(); ++k)
+            EXPECT_EQ(curves[k].vertices.size(), 99u);
+        glrec::reset();
+    }
+}
+
+TEST(NurbsDrawTest, GridCapStartsAboveTwoToTheTwentySamples) {
+    struct Case {
+        int samples;
+        int gridSamples;
+    };
+    // Four span pairs: 4 · 512² is exactly 2^20.
+    const Case cases[] = {{2, 2}, {512, 512}, {513, 512}, {2000, 512}};
+    for (const Case& c : cases) {
+        TNurbsPatch patch;
+        patch.setControlPointCount(0, 6);
+        patch.setSamples(c.samples);
+        EXPECT_EQ(patch.gridSamples(), c.gridSamples) << c.samples;
+        patch.evaluateAll();
+        ASSERT_EQ(patch.pointGrids().size(), 4u);
+        EXPECT_EQ(patch.pointGrids()[3].size(), std::size_t(c.gridSamples * c.gridSamples));
+        EXPECT_EQ(patch.samples(), c.samples);
+    }
 }
 
 } // namespace

@@ -139,6 +139,38 @@ INSTANTIATE_TEST_SUITE_P(
                     NormaliseCase{{-inf, 1, 2, 3, 4, 5}, 2, {-inf, 1, 2, 3, 4, 5}},
                     NormaliseCase{{nan}, 2, {nan, nan, nan, nan, nan, nan}}));
 
+// Non-decreasing with no value more than degree + 1 times in a row.
+::testing::AssertionResult validKnots(const std::vector<double>& k, unsigned degree) {
+    std::size_t run = 1;
+    for (std::size_t i = 1; i < k.size(); ++i) {
+        if (k[i] < k[i - 1])
+            return ::testing::AssertionFailure() << "knot " << i << " falls: " << show(k);
+        run = k[i] == k[i - 1] ? run + 1 : 1;
+        if (run > degree + 1)
+            return ::testing::AssertionFailure()
+                   << "run of " << run << " at " << i << ": " << show(k);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// From 2^53 on, previous + 1 rounds back to previous: the replacements must still rise.
+TEST(NormaliseKnotsTest, ReplacementsRiseAboveTwoToTheFiftyThree) {
+    for (double value : {1e17, 1e300, -1e17, -1e300})
+        for (int degree : {1, 2}) {
+            TNurbsPatch patch;
+            patch.setDegree(0, degree);
+            patch.setKnot(0, 0, value);
+            EXPECT_EQ(patch.knot(0, 0), value);
+            EXPECT_TRUE(validKnots(knots(patch, 0), unsigned(degree))) << value << " " << degree;
+
+            // A whole vector of the value: all knots past the first degree + 1 are replaced.
+            std::vector<double> k(8, value);
+            TNurbsPatch::normaliseKnotVector(k, unsigned(degree), 3);
+            EXPECT_TRUE(validKnots(k, unsigned(degree))) << value << " " << degree;
+            EXPECT_GT(k.back(), value);
+        }
+}
+
 // --- the new patch and its edits ---
 
 TEST(NurbsPatchTest, NewPatch) {
