@@ -27,6 +27,20 @@ void resizeGrid(std::vector<TPoint4>& grid, std::size_t size) {
     grid.resize(size, zeroPoint);
 }
 
+// The flat equilateral triangle of side 1 in z = 0 with evenly spread points of weight 1:
+// corner u = 1 at (0, 0), v = 1 at (1, 0) and w = 1 at (0.5, √3/2).
+std::vector<TPoint4> defaultNet(int n) {
+    std::vector<TPoint4> net;
+    resizeGrid(net, TBezierTriangle::netSize(n));
+    for (int j = 0; j <= n; ++j)
+        for (int k = 0; k <= n - j; ++k) {
+            const double x = double(k) / n + (double(j) / n) * 0.5;
+            const double y = (double(j) / n) * sqrt3 * 0.5;
+            net.at(TBezierTriangle::netIndex(k, j, n)) = {x, y, 0.0, 1.0};
+        }
+    return net;
+}
+
 // One level of the barycentric de Casteljau algorithm, in place. The indices keep the
 // layout of the full net; visiting rows and columns in ascending order reads only points
 // that this level has not replaced yet.
@@ -296,8 +310,11 @@ void TBezierTriangle::setDegree(int, int degree) {
     // The net layout needs a degree of at least 1; anything less leaves the triangle as is.
     if (degree < 1)
         return;
+    // The new net first: a degree too large for memory fails and leaves the triangle as is.
+    std::vector<TPoint4> net = defaultNet(degree);
     degreeN = degree;
-    resetNet();
+    controlPoints = std::move(net);
+    changed();
 }
 
 double TBezierTriangle::knot(int, int) const {
@@ -352,17 +369,8 @@ void TBezierTriangle::setSmooth(bool smooth) {
     this->smooth = smooth;
 }
 
-// The flat equilateral triangle of side 1 in z = 0 with evenly spread points of weight 1:
-// corner u = 1 at (0, 0), v = 1 at (1, 0) and w = 1 at (0.5, √3/2).
 void TBezierTriangle::resetNet() {
-    const int n = degreeN;
-    resizeGrid(controlPoints, netSize(n));
-    for (int j = 0; j <= n; ++j)
-        for (int k = 0; k <= n - j; ++k) {
-            const double x = double(k) / n + (double(j) / n) * 0.5;
-            const double y = (double(j) / n) * sqrt3 * 0.5;
-            controlPoints.at(netIndex(k, j, n)) = {x, y, 0.0, 1.0};
-        }
+    controlPoints = defaultNet(degreeN);
     changed();
 }
 
