@@ -119,9 +119,12 @@ public:
     void startRow(double w) {
         const int m = n - 1;
         bernsteinValues(m, w, weights);
-        combineLines(weights, [this](int j, int k) { return point(k, j); }, lastLevel[0]);
-        combineLines(weights, [this](int j, int k) { return point(k + 1, j); }, lastLevel[1]);
-        combineLines(weights, [this](int j, int k) { return point(k, j + 1); }, lastLevel[2]);
+        combineLines(
+            weights, [this](int j, int k) { return point(k, j); }, lastLevel[0]);
+        combineLines(
+            weights, [this](int j, int k) { return point(k + 1, j); }, lastLevel[1]);
+        combineLines(
+            weights, [this](int j, int k) { return point(k, j + 1); }, lastLevel[2]);
     }
 
     // The three last-level points where v takes the share sigma of 1 - w.
@@ -133,9 +136,7 @@ public:
     }
 
 private:
-    const TPoint4& point(int k, int j) const {
-        return net.at(TBezierTriangle::netIndex(k, j, n));
-    }
+    const TPoint4& point(int k, int j) const { return net.at(TBezierTriangle::netIndex(k, j, n)); }
 
     const std::vector<TPoint4>& net;
     const int n;
@@ -441,11 +442,14 @@ TBezierTriangle::isoCurvePolygons(const TBarycentric& highlight) const {
     std::array<std::vector<TPoint4>, 3> polygons;
     std::vector<double> weights;
     bernsteinValues(n, highlight.u(), weights);
-    combineLines(weights, [&](int i, int j) { return point(n - i - j, j); }, polygons[0]);
+    combineLines(
+        weights, [&](int i, int j) { return point(n - i - j, j); }, polygons[0]);
     bernsteinValues(n, highlight.v(), weights);
-    combineLines(weights, [&](int k, int j) { return point(k, j); }, polygons[1]);
+    combineLines(
+        weights, [&](int k, int j) { return point(k, j); }, polygons[1]);
     bernsteinValues(n, highlight.w(), weights);
-    combineLines(weights, [&](int j, int k) { return point(k, j); }, polygons[2]);
+    combineLines(
+        weights, [&](int j, int k) { return point(k, j); }, polygons[2]);
     return polygons;
 }
 

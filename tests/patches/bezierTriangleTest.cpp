@@ -460,9 +460,8 @@ TEST(BezierTriangleTest, SamplesMatchThePointwiseEvaluation) {
         {{"edges infinite", makeEdgesInfinite, largestDegree}, 9},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message()
-                     << c.net.name << ", degree " << c.net.degree << ", " << c.samples
-                     << " samples");
+        SCOPED_TRACE(::testing::Message() << c.net.name << ", degree " << c.net.degree << ", "
+                                          << c.samples << " samples");
         TBezierTriangle triangle;
         triangle.setDegree(0, c.net.degree);
         c.net.make(triangle);
@@ -506,7 +505,7 @@ TEST(BezierTriangleTest, SamplesOnAnEdgeAtInfinityKeepWeightZero) {
 // The iso-curve polygons as the blossoms give them: U arguments at the end of the curve
 // and n - U at its start.
 std::array<std::vector<TPoint4>, 3> blossomPolygons(const TBezierTriangle& triangle,
-                                                     const TBarycentric& highlight) {
+                                                    const TBarycentric& highlight) {
     const int n = triangle.degree(0);
     const double u = highlight.u(), v = highlight.v(), w = highlight.w();
     const TBarycentric ends[3][2] = {{TBarycentric(u, 1 - u), TBarycentric(u, 0)},
