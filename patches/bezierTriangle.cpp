@@ -55,9 +55,9 @@ void deCasteljauLevel(std::vector<TPoint4>& q, int n, int level, double u, doubl
         }
 }
 
-// The m + 1 Bernstein polynomials of degree m at t, C(m, k) t^k (1 - t)^(m - k), built
-// from the end nearer to t so that no factor exceeds one inside [0, 1]; at t = 0 and t = 1
-// they are exactly 0 and 1.
+// The m + 1 Bernstein polynomials of degree m at t, C(m, k) t^k (1 - t)^(m - k), each from
+// the one before it, starting at the end nearer to t: inside [0, 1] that start is at least
+// 2^-m and the ratio at most 1. At t = 0 and t = 1 they are exactly 0 and 1.
 void bernsteinValues(int m, double t, std::vector<double>& values) {
     values.resize(position(m + 1));
     const bool fromStart = t <= 0.5;
@@ -79,7 +79,7 @@ void raiseDegree(std::vector<TPoint4>& curve) {
     curve.push_back(curve.back());
     for (std::size_t i = degree; i >= 1; --i) {
         const double alpha = double(i) / double(degree + 1);
-        curve[i] = curve[i] + alpha * (curve[i - 1] - curve[i]);
+        curve.at(i) = curve.at(i) + alpha * (curve.at(i - 1) - curve.at(i));
     }
 }
 
@@ -108,10 +108,10 @@ TPoint4 curvePoint(const std::vector<double>& basis, const std::vector<TPoint4>&
     return sum;
 }
 
-// The samples of one row of constant w, found as evaluate finds them: the three points of
-// its last de Casteljau level are the triangles of degree n - 1 over the points (k, j),
-// (k + 1, j) and (k, j + 1) of the net. Along the row each of them is a curve of degree
-// n - 1 in the share of v; its control points are computed once per row.
+// The samples of one row of constant w, found as evaluate finds them. Each of the three
+// points of evaluate's last de Casteljau level is a point of a triangle of degree n - 1: the
+// one over the net points (k, j), (k + 1, j) or (k, j + 1). Along the row each of these is
+// a curve of degree n - 1 in v's share of 1 - w, whose control points are found once per row.
 class TRowSampler {
 public:
     TRowSampler(const std::vector<TPoint4>& net, int n) : net(net), n(n) {}

@@ -437,8 +437,28 @@ const std::function<void(TBezierTriangle&)> defaultNet = [](TBezierTriangle&) {}
 const int largestDegree = 99;
 
 // What evaluateAll stores, from the row-wise sampler, matches evaluate at every sample of
-// each grid: the point divided by its weight (undivided where that weight is 0) and the
+// the grid: the point divided by its weight (undivided where that weight is 0) and the
 // cross product of the first two derivatives.
+void expectSamplesMatchEvaluate(const NetCase& net, int N) {
+    SCOPED_TRACE(::testing::Message()
+                 << net.name << ", degree " << net.degree << ", " << N << " samples");
+    TBezierTriangle triangle;
+    triangle.setDegree(0, net.degree);
+    net.make(triangle);
+    triangle.setSamples(N);
+    triangle.evaluateAll();
+    ASSERT_TRUE(triangle.isEvaluated());
+    std::size_t s = 0;
+    for (int a = 0; a < N; ++a)
+        for (int p = 0; p < N - a; ++p, ++s) {
+            const double u = double(p) / (N - 1), v = (1 - u) - double(a) / (N - 1);
+            TPoint4 d1{}, d2{}, d3{};
+            const TPoint4 point = divideByWeight(triangle.evaluate(u, v, d1, d2, d3));
+            EXPECT_TRUE(closeTo(triangle.samplePoints().at(s), point)) << a << ", " << p;
+            EXPECT_TRUE(closeTo(triangle.sampleNormals().at(s), cross(d1, d2))) << a << ", " << p;
+        }
+}
+
 TEST(BezierTriangleTest, SamplesMatchThePointwiseEvaluation) {
     struct Case {
         NetCase net;
@@ -451,7 +471,6 @@ TEST(BezierTriangleTest, SamplesMatchThePointwiseEvaluation) {
         {{"bumpy", makeBumpy, 7}, 99},
         {{"bumpy", makeBumpy, largestDegree}, 2},
         {{"bumpy", makeBumpy, largestDegree}, 23},
-        {{"bumpy", makeBumpy, largestDegree}, 99},
         {{"some infinite", makeSomeInfinite, 1}, 99},
         {{"some infinite", makeSomeInfinite, 6}, 99},
         {{"some infinite", makeSomeInfinite, largestDegree}, 12},
@@ -459,27 +478,14 @@ TEST(BezierTriangleTest, SamplesMatchThePointwiseEvaluation) {
         {{"edges infinite", makeEdgesInfinite, largestDegree}, 2},
         {{"edges infinite", makeEdgesInfinite, largestDegree}, 9},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.net.name << ", degree " << c.net.degree << ", "
-                                          << c.samples << " samples");
-        TBezierTriangle triangle;
-        triangle.setDegree(0, c.net.degree);
-        c.net.make(triangle);
-        const int N = c.samples;
-        triangle.setSamples(N);
-        triangle.evaluateAll();
-        ASSERT_TRUE(triangle.isEvaluated());
-        std::size_t s = 0;
-        for (int a = 0; a < N; ++a)
-            for (int p = 0; p < N - a; ++p, ++s) {
-                const double u = double(p) / (N - 1), v = (1 - u) - double(a) / (N - 1);
-                TPoint4 d1{}, d2{}, d3{};
-                const TPoint4 point = divideByWeight(triangle.evaluate(u, v, d1, d2, d3));
-                EXPECT_TRUE(closeTo(triangle.samplePoints().at(s), point)) << a << ", " << p;
-                EXPECT_TRUE(closeTo(triangle.sampleNormals().at(s), cross(d1, d2)))
-                    << a << ", " << p;
-            }
-    }
+    for (const Case& c : cases)
+        expectSamplesMatchEvaluate(c.net, c.samples);
+}
+
+// The largest degree and sample count the user can choose, apart: every one of its
+// samples costs a full evaluation of degree 99.
+TEST(BezierTriangleTest, LargestGridMatchesThePointwiseEvaluation) {
+    expectSamplesMatchEvaluate({"bumpy", makeBumpy, largestDegree}, 99);
 }
 
 // The samples where an edge of infinite points makes the weight exactly 0 stay undivided.
