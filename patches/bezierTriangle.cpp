@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <new>
 #include <string>
 #include <utility>
 
@@ -19,12 +20,25 @@ std::size_t position(int index) {
     return static_cast<std::size_t>(index);
 }
 
-int netSize(int n) {
-    return (n + 1) * (n + 2) / 2;
+// A grid too large for memory fails as any allocation that fails, whatever the count.
+void resizeGrid(std::vector<TPoint4>& grid, std::size_t size) {
+    if (size > grid.max_size())
+        throw std::bad_alloc();
+    grid.resize(size, zeroPoint);
 }
 
-int sampleGridSize(int sampleCount) {
-    return sampleCount * (sampleCount + 1) / 2;
+// The flat equilateral triangle of side 1 in z = 0 with evenly spread points of weight 1:
+// corner u = 1 at (0, 0), v = 1 at (1, 0) and w = 1 at (0.5, √3/2).
+std::vector<TPoint4> defaultNet(int n) {
+    std::vector<TPoint4> net;
+    resizeGrid(net, TBezierTriangle::netSize(n));
+    for (int j = 0; j <= n; ++j)
+        for (int k = 0; k <= n - j; ++k) {
+            const double x = double(k) / n + (double(j) / n) * 0.5;
+            const double y = (double(j) / n) * sqrt3 * 0.5;
+            net.at(TBezierTriangle::netIndex(k, j, n)) = {x, y, 0.0, 1.0};
+        }
+    return net;
 }
 
 // One level of the barycentric de Casteljau algorithm, in place. The indices keep the
@@ -34,20 +48,111 @@ void deCasteljauLevel(std::vector<TPoint4>& q, int n, int level, double u, doubl
     const double w = (1 - u) - v;
     for (int j = 0; j <= n - level; ++j)
         for (int k = 0; k <= n - level - j; ++k) {
-            const std::size_t here = position(TBezierTriangle::netIndex(k, j, n));
+            const std::size_t here = TBezierTriangle::netIndex(k, j, n);
             const std::size_t nextColumn = here + 1;
             const std::size_t nextRow = here + position(n - j + 1);
             q.at(here) = w * q.at(nextRow) + (v * q.at(nextColumn) + u * q.at(here));
         }
 }
 
-void smoothVertex(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals, int s) {
-    sendNormal(normals.at(position(s)));
-    sendVertex(points.at(position(s)));
+// The m + 1 Bernstein polynomials of degree m at t, C(m, k) t^k (1 - t)^(m - k), each from
+// the one before it, starting at the end nearer to t: inside [0, 1] that start is at least
+// 2^-m and the ratio at most 1. At t = 0 and t = 1 they are exactly 0 and 1.
+void bernsteinValues(int m, double t, std::vector<double>& values) {
+    values.resize(position(m + 1));
+    const bool fromStart = t <= 0.5;
+    const double s = fromStart ? t : 1 - t;
+    const double ratio = s / (1 - s);
+    double value = 1;
+    for (int k = 0; k < m; ++k)
+        value *= 1 - s;
+    for (int k = 0; k <= m; ++k) {
+        values.at(position(fromStart ? k : m - k)) = value;
+        value *= ratio * (m - k) / (k + 1);
+    }
 }
 
-void smoothTriangle(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals, int a,
-                    int b, int c) {
+// One degree elevation in place: the same curve with one control point more. The end
+// points stay exactly as they are, and so does a curve whose points are all equal.
+void raiseDegree(std::vector<TPoint4>& curve) {
+    const std::size_t degree = curve.size() - 1;
+    curve.push_back(curve.back());
+    for (std::size_t i = degree; i >= 1; --i) {
+        const double alpha = double(i) / double(degree + 1);
+        curve.at(i) = curve.at(i) + alpha * (curve.at(i - 1) - curve.at(i));
+    }
+}
+
+// The curve of degree m that a triangular net traces along a line on which one of its
+// parameters stays at the value whose Bernstein weights are b: the sum over i of b[i] times
+// line i of the net, the Bézier curve of degree m - i through line(i, 0 … m - i), raised to
+// degree m. By Horner's scheme: from the single point of line m, raise the sum by one degree
+// and add the next line.
+template <typename Line>
+void combineLines(const std::vector<double>& b, const Line& line, std::vector<TPoint4>& sum) {
+    const int m = static_cast<int>(b.size()) - 1;
+    sum.assign(1, b.at(position(m)) * line(m, 0));
+    for (int i = m - 1; i >= 0; --i) {
+        raiseDegree(sum);
+        const double weight = b.at(position(i));
+        for (int r = 0; r <= m - i; ++r)
+            sum.at(position(r)) = sum.at(position(r)) + weight * line(i, r);
+    }
+}
+
+// The point of a Bézier curve whose Bernstein values at the parameter are basis.
+TPoint4 curvePoint(const std::vector<double>& basis, const std::vector<TPoint4>& curve) {
+    TPoint4 sum = basis.at(0) * curve.at(0);
+    for (std::size_t i = 1; i < curve.size(); ++i)
+        sum = sum + basis.at(i) * curve.at(i);
+    return sum;
+}
+
+// The samples of one row of constant w, found as evaluate finds them. Each of the three
+// points of evaluate's last de Casteljau level is a point of a triangle of degree n - 1: the
+// one over the net points (k, j), (k + 1, j) or (k, j + 1). Along the row each of these is
+// a curve of degree n - 1 in v's share of 1 - w, whose control points are found once per row.
+class TRowSampler {
+public:
+    TRowSampler(const std::vector<TPoint4>& net, int n) : net(net), n(n) {}
+
+    void startRow(double w) {
+        const int m = n - 1;
+        bernsteinValues(m, w, weights);
+        combineLines(
+            weights, [this](int j, int k) { return point(k, j); }, lastLevel[0]);
+        combineLines(
+            weights, [this](int j, int k) { return point(k + 1, j); }, lastLevel[1]);
+        combineLines(
+            weights, [this](int j, int k) { return point(k, j + 1); }, lastLevel[2]);
+    }
+
+    // The three last-level points where v takes the share sigma of 1 - w.
+    void lastLevelPoints(double sigma, TPoint4& q0, TPoint4& q1, TPoint4& q2) {
+        bernsteinValues(n - 1, sigma, basis);
+        q0 = curvePoint(basis, lastLevel[0]);
+        q1 = curvePoint(basis, lastLevel[1]);
+        q2 = curvePoint(basis, lastLevel[2]);
+    }
+
+private:
+    const TPoint4& point(int k, int j) const { return net.at(TBezierTriangle::netIndex(k, j, n)); }
+
+    const std::vector<TPoint4>& net;
+    const int n;
+    std::vector<double> weights;
+    std::vector<double> basis;
+    std::array<std::vector<TPoint4>, 3> lastLevel;
+};
+
+void smoothVertex(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals,
+                  std::size_t s) {
+    sendNormal(normals.at(s));
+    sendVertex(points.at(s));
+}
+
+void smoothTriangle(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals,
+                    std::size_t a, std::size_t b, std::size_t c) {
     smoothVertex(points, normals, a);
     smoothVertex(points, normals, b);
     smoothVertex(points, normals, c);
@@ -66,21 +171,22 @@ void flatTriangle(const TPoint4& normal, const TPoint4& a, const TPoint4& b, con
 void bandTriangles(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals,
                    int sampleCount, int i, bool smooth) {
     const int N = sampleCount;
+    const std::size_t rowLength = position(N - i);
     for (int X = 0; X <= N - 2 - i; ++X) {
-        const int s0 = TBezierTriangle::sampleIndex(i, X, N);
-        const int s1 = s0 + 1, s2 = s0 + N - i, s3 = s0 + N - i - 1;
+        const std::size_t s0 = TBezierTriangle::sampleIndex(i, X, N);
+        const std::size_t s1 = s0 + 1, s2 = s0 + rowLength;
         if (smooth) {
             smoothTriangle(points, normals, s0, s2, s1);
             if (X > 0)
-                smoothTriangle(points, normals, s0, s3, s2);
+                smoothTriangle(points, normals, s0, s2 - 1, s2);
             continue;
         }
-        const TPoint4& p0 = points.at(position(s0));
-        const TPoint4& p1 = points.at(position(s1));
-        const TPoint4& p2 = points.at(position(s2));
+        const TPoint4& p0 = points.at(s0);
+        const TPoint4& p1 = points.at(s1);
+        const TPoint4& p2 = points.at(s2);
         flatTriangle(cross(p0 - p1, p2 - p1), p0, p2, p1);
         if (X > 0) {
-            const TPoint4& p3 = points.at(position(s3));
+            const TPoint4& p3 = points.at(s2 - 1);
             flatTriangle(cross(p2 - p3, p0 - p3), p0, p3, p2);
         }
     }
@@ -98,12 +204,12 @@ void drawTriangleSurface(const std::vector<TPoint4>& points, const std::vector<T
 
 // count samples starting at index first, the step after the r-th one being step(r).
 template <typename Step>
-std::vector<TPoint4> sampleLine(const std::vector<TPoint4>& points, int first, int count,
+std::vector<TPoint4> sampleLine(const std::vector<TPoint4>& points, std::size_t first, int count,
                                 Step step) {
     std::vector<TPoint4> line;
-    int s = first;
+    std::size_t s = first;
     for (int r = 0; r < count; ++r) {
-        line.push_back(points.at(position(s)));
+        line.push_back(points.at(s));
         s += step(r);
     }
     return line;
@@ -117,17 +223,18 @@ void drawTriangleMesh(const std::vector<TPoint4>& points, int sampleCount) {
     beginMesh();
     for (int a = 0; a < N; ++a)
         lineStrip(sampleLine(points, TBezierTriangle::sampleIndex(a, 0, N), N - a,
-                             [](int) { return 1; }));
+                             [](int) { return std::size_t(1); }));
     for (int c = 0; c < N; ++c)
-        lineStrip(sampleLine(points, c, N - c, [N](int r) { return N - r; }));
+        lineStrip(sampleLine(points, position(c), N - c, [N](int r) { return position(N - r); }));
     for (int c = 1; c < N; ++c)
-        lineStrip(sampleLine(points, c, c + 1, [N](int r) { return N - 1 - r; }));
+        lineStrip(
+            sampleLine(points, position(c), c + 1, [N](int r) { return position(N - 1 - r); }));
 }
 
 // Lines where the power of w, of v and of u stays constant.
 void drawTriangleNet(const std::vector<TPoint4>& net, int n) {
     const auto point = [&net, n](int k, int j) {
-        return net.at(position(TBezierTriangle::netIndex(k, j, n)));
+        return net.at(TBezierTriangle::netIndex(k, j, n));
     };
     beginControlNet();
     for (int j = 0; j <= n; ++j) {
@@ -150,59 +257,37 @@ void drawTriangleNet(const std::vector<TPoint4>& net, int n) {
     }
 }
 
-void drawHighlightPoint(const TBezierTriangle& triangle, const TBarycentric& highlight) {
-    TPoint4 d1 = zeroPoint, d2 = zeroPoint, d3 = zeroPoint;
-    const TPoint4 point =
-        divideByWeight(triangle.evaluate(highlight.u(), highlight.v(), d1, d2, d3));
-    drawHighlight(point, {{colours::red, d1},
-                          {colours::green, d2},
-                          {colours::blue, d3},
-                          {normalColour, cross(d1, d2)}});
+void drawHighlightPoint(const TPoint4& point, const TPoint4& d1, const TPoint4& d2,
+                        const TPoint4& d3) {
+    drawHighlight(divideByWeight(point), {{colours::red, d1},
+                                          {colours::green, d2},
+                                          {colours::blue, d3},
+                                          {normalColour, cross(d1, d2)}});
 }
 
-// The control polygon of the iso-curve from S(start) to S(end) along the straight line
-// between them: the blossom with U arguments at end and n - U at start, for U = 0 … n.
-std::vector<TPoint4> isoCurvePolygon(const TBezierTriangle& triangle, const TBarycentric& start,
-                                     const TBarycentric& end) {
-    const int n = triangle.degree(0);
-    std::vector<TBarycentric> args(position(n), start);
-    std::vector<TPoint4> polygon;
-    for (int U = 0; U <= n; ++U) {
-        if (U > 0)
-            args.at(position(U - 1)) = end;
-        polygon.push_back(triangle.blossom(args));
-    }
-    return polygon;
-}
-
-// The curves of constant u, v and w through the highlight, from edge to edge.
-void drawIsoCurves(const TBezierTriangle& triangle, const TBarycentric& highlight) {
-    const double u = highlight.u(), v = highlight.v(), w = highlight.w();
-    const int N = triangle.samples();
-    drawBezierIsoCurve(colours::yellow,
-                       isoCurvePolygon(triangle, TBarycentric(u, 1 - u), TBarycentric(u, 0)), N);
-    drawBezierIsoCurve(colours::magenta,
-                       isoCurvePolygon(triangle, TBarycentric(1 - v, v), TBarycentric(0, v)), N);
-    drawBezierIsoCurve(colours::cyan,
-                       isoCurvePolygon(triangle, TBarycentric(1 - w, 0), TBarycentric(0, 1 - w)),
-                       N);
+// An iso-curve in its colour: its control polygon, then the curve through its samples.
+void drawIsoCurve(const TColour& colour, const std::vector<TPoint4>& polygon,
+                  const std::vector<TPoint4>& curve) {
+    setColour(colour);
+    controlPolyline(polygon);
+    if (!curve.empty())
+        lineStrip(curve);
 }
 
 } // namespace
 
 TBezierTriangle::TBezierTriangle()
-    : TPatch(), degreeN(2), controlPoints(), points(), normals(), evaluated(false), smooth(true) {
+    : TPatch(), degreeN(2), controlPoints(), points(), normals(), evaluated(false), smooth(true),
+      kept() {
     resetNet();
-    points.resize(position(sampleGridSize(samples())), zeroPoint);
-    normals.resize(points.size(), zeroPoint);
+    fitGridToSamples();
 }
 
 TBezierTriangle::~TBezierTriangle() = default;
 
-void TBezierTriangle::samplesChanged(int, int newCount) {
-    points.resize(position(sampleGridSize(newCount)), zeroPoint);
-    normals.resize(points.size(), zeroPoint);
-    evaluated = false;
+void TBezierTriangle::samplesChanged(int, int) {
+    changed();
+    fitGridToSamples();
 }
 
 TPoint4 TBezierTriangle::controlPoint(const TIndex& index) const {
@@ -215,7 +300,7 @@ void TBezierTriangle::setControlPoint(const TIndex& index, TPoint4 point) {
     if (!index.isValid())
         throw std::string("Invalid index");
     controlPoints.at(index.index()) = point;
-    evaluated = false;
+    changed();
 }
 
 int TBezierTriangle::degree(int) const {
@@ -226,8 +311,11 @@ void TBezierTriangle::setDegree(int, int degree) {
     // The net layout needs a degree of at least 1; anything less leaves the triangle as is.
     if (degree < 1)
         return;
+    // The new net first: a degree too large for memory fails and leaves the triangle as is.
+    std::vector<TPoint4> net = defaultNet(degree);
     degreeN = degree;
-    resetNet();
+    controlPoints = std::move(net);
+    changed();
 }
 
 double TBezierTriangle::knot(int, int) const {
@@ -257,15 +345,21 @@ void TBezierTriangle::draw(const TIndex& selected, const TBarycentric& highlight
         drawTriangleNet(controlPoints, degreeN);
     if (flags & DrawControlPoints)
         drawControlPoints(controlPoints, selected);
+    if (!(flags & (DrawHighlight | DrawIsolines)))
+        return;
+    const THighlightGeometry& geometry = highlightGeometry(highlight, flags);
     if (flags & DrawHighlight)
-        drawHighlightPoint(*this, highlight);
-    if (flags & DrawIsolines)
-        drawIsoCurves(*this, highlight);
+        drawHighlightPoint(geometry.point, geometry.d1, geometry.d2, geometry.d3);
+    if (flags & DrawIsolines) {
+        const TColour curveColours[] = {colours::yellow, colours::magenta, colours::cyan};
+        for (std::size_t c = 0; c < 3; ++c)
+            drawIsoCurve(curveColours[c], geometry.polygons.at(c), geometry.curves.at(c));
+    }
 }
 
 void TBezierTriangle::clear() {
     resetNet();
-    evaluated = false;
+    changed();
 }
 
 bool TBezierTriangle::isSmooth() const {
@@ -276,18 +370,9 @@ void TBezierTriangle::setSmooth(bool smooth) {
     this->smooth = smooth;
 }
 
-// The flat equilateral triangle of side 1 in z = 0 with evenly spread points of weight 1:
-// corner u = 1 at (0, 0), v = 1 at (1, 0) and w = 1 at (0.5, √3/2).
 void TBezierTriangle::resetNet() {
-    const int n = degreeN;
-    controlPoints.resize(position(netSize(n)), zeroPoint);
-    for (int j = 0; j <= n; ++j)
-        for (int k = 0; k <= n - j; ++k) {
-            const double x = double(k) / n + (double(j) / n) * 0.5;
-            const double y = (double(j) / n) * sqrt3 * 0.5;
-            controlPoints.at(position(netIndex(k, j, n))) = {x, y, 0.0, 1.0};
-        }
-    evaluated = false;
+    controlPoints = defaultNet(degreeN);
+    changed();
 }
 
 TPoint4 TBezierTriangle::evaluate(double u, double v, TPoint4& d1, TPoint4& d2, TPoint4& d3) const {
@@ -316,20 +401,94 @@ TPoint4 TBezierTriangle::blossom(const std::vector<TBarycentric>& args) const {
     return q.at(0);
 }
 
+// Row by row, as evaluate would sample each point: per row of constant w the three curves
+// of the last de Casteljau level, then per sample their points and the same last step.
 void TBezierTriangle::evaluateAll() {
     const int N = samples();
-    if (N < 2 || degreeN == 0)
+    if (N < 2 || degreeN < 1)
         return;
-    TPoint4 d1 = zeroPoint, d2 = zeroPoint, d3 = zeroPoint;
+    fitGridToSamples();
+    const int n = degreeN;
+    TRowSampler row(controlPoints, n);
     std::size_t s = 0;
-    for (int a = 0; a < N; ++a)
-        for (int p = 0; p < N - a; ++p, ++s) {
+    for (int a = 0; a < N; ++a) {
+        row.startRow(double(a) / (N - 1));
+        const int last = N - 1 - a;
+        for (int p = 0; p <= last; ++p, ++s) {
+            TPoint4 q0, q1, q2;
+            row.lastLevelPoints(last > 0 ? double(last - p) / last : 0.0, q0, q1, q2);
             const double u = double(p) / (N - 1);
             const double v = (1 - u) - double(a) / (N - 1);
-            points.at(s) = divideByWeight(evaluate(u, v, d1, d2, d3));
+            const double w = (1 - u) - v;
+            const TPoint4 d1 = double(n) * (q1 - q0);
+            const TPoint4 d2 = double(n) * (q2 - q1);
+            points.at(s) = divideByWeight(w * q2 + (v * q1 + u * q0));
             normals.at(s) = cross(d1, d2);
         }
+    }
     evaluated = true;
+}
+
+// Each curve is the sum over the lines of the net on which the curve's own parameter keeps
+// its power, weighted by that power's Bernstein value at the highlight: the lines of
+// constant u-power run from the edge w = 0 to the edge v = 0, those of constant v-power
+// from w = 0 to u = 0, those of constant w-power from v = 0 to u = 0.
+std::array<std::vector<TPoint4>, 3>
+TBezierTriangle::isoCurvePolygons(const TBarycentric& highlight) const {
+    const int n = degreeN;
+    const auto point = [this, n](int k, int j) -> const TPoint4& {
+        return controlPoints.at(netIndex(k, j, n));
+    };
+    std::array<std::vector<TPoint4>, 3> polygons;
+    std::vector<double> weights;
+    bernsteinValues(n, highlight.u(), weights);
+    combineLines(
+        weights, [&](int i, int j) { return point(n - i - j, j); }, polygons[0]);
+    bernsteinValues(n, highlight.v(), weights);
+    combineLines(
+        weights, [&](int k, int j) { return point(k, j); }, polygons[1]);
+    bernsteinValues(n, highlight.w(), weights);
+    combineLines(
+        weights, [&](int j, int k) { return point(k, j); }, polygons[2]);
+    return polygons;
+}
+
+void TBezierTriangle::changed() {
+    evaluated = false;
+    kept.pointKept = false;
+    kept.curvesKept = false;
+}
+
+// Also after a resize that failed: the grid then still has its old size.
+void TBezierTriangle::fitGridToSamples() {
+    const std::size_t size = sampleGridSize(samples());
+    if (points.size() != size)
+        resizeGrid(points, size);
+    if (normals.size() != size)
+        resizeGrid(normals, size);
+}
+
+const TBezierTriangle::THighlightGeometry&
+TBezierTriangle::highlightGeometry(const TBarycentric& highlight, int flags) {
+    if (highlight.u() != kept.u || highlight.v() != kept.v || highlight.w() != kept.w) {
+        kept.u = highlight.u();
+        kept.v = highlight.v();
+        kept.w = highlight.w();
+        kept.pointKept = false;
+        kept.curvesKept = false;
+    }
+    if ((flags & DrawHighlight) && !kept.pointKept) {
+        kept.d1 = kept.d2 = kept.d3 = zeroPoint;
+        kept.point = evaluate(highlight.u(), highlight.v(), kept.d1, kept.d2, kept.d3);
+        kept.pointKept = true;
+    }
+    if ((flags & DrawIsolines) && !kept.curvesKept) {
+        kept.polygons = isoCurvePolygons(highlight);
+        for (std::size_t c = 0; c < 3; ++c)
+            kept.curves.at(c) = sampleBezierCurve(kept.polygons.at(c), samples());
+        kept.curvesKept = true;
+    }
+    return kept;
 }
 
 bool TBezierTriangle::isEvaluated() const {
@@ -344,10 +503,25 @@ const std::vector<TPoint4>& TBezierTriangle::sampleNormals() const {
     return normals;
 }
 
-int TBezierTriangle::netIndex(int k, int j, int n) {
-    return k + j * (2 * n - j + 3) / 2;
+// Row j starts after the rows 0 … j - 1 of n + 1, n, … points: j(2n - j + 3)/2.
+std::size_t TBezierTriangle::netIndex(int k, int j, int n) {
+    const long long jj = j;
+    return static_cast<std::size_t>(k + jj * (2LL * n - jj + 3) / 2);
 }
 
-int TBezierTriangle::sampleIndex(int a, int p, int sampleCount) {
-    return p + a * (2 * sampleCount - a + 1) / 2;
+// Row a starts after the rows 0 … a - 1 of N, N - 1, … samples: a(2N - a + 1)/2.
+std::size_t TBezierTriangle::sampleIndex(int a, int p, int sampleCount) {
+    const long long aa = a;
+    return static_cast<std::size_t>(p + aa * (2LL * sampleCount - aa + 1) / 2);
+}
+
+// In 64 bits: (n + 1)(n + 2) and N(N + 1) fit for every int, and are never negative.
+std::size_t TBezierTriangle::netSize(int n) {
+    const long long count = n;
+    return static_cast<std::size_t>((count + 1) * (count + 2) / 2);
+}
+
+std::size_t TBezierTriangle::sampleGridSize(int sampleCount) {
+    const long long count = sampleCount;
+    return static_cast<std::size_t>(count * (count + 1) / 2);
 }

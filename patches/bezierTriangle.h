@@ -3,6 +3,8 @@
 
 #include "patch.h"
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 // The triangular rational Bézier patch of degree n, evaluated in barycentric
@@ -41,18 +43,43 @@ public:
     const std::vector<TPoint4>& samplePoints() const;
     const std::vector<TPoint4>& sampleNormals() const;
 
+    // The control polygons of the iso-curves of constant u, v and w through the highlight,
+    // n + 1 homogeneous points each, from edge to edge: what DrawIsolines shows.
+    std::array<std::vector<TPoint4>, 3> isoCurvePolygons(const TBarycentric& highlight) const;
+
     // Row j of the net holds columns k = 0 … n - j; row a of the samples holds positions
-    // p = 0 … N - 1 - a.
-    static int netIndex(int k, int j, int n);
-    static int sampleIndex(int a, int p, int sampleCount);
+    // p = 0 … N - 1 - a. Sizes and indices are computed in std::size_t, so that they hold
+    // for every int degree and sample count.
+    static std::size_t netIndex(int k, int j, int n);
+    static std::size_t sampleIndex(int a, int p, int sampleCount);
+    // (n + 1)(n + 2)/2 control points and N(N + 1)/2 samples.
+    static std::size_t netSize(int n);
+    static std::size_t sampleGridSize(int sampleCount);
 
 private:
+    // What DrawHighlight and DrawIsolines show, kept from one draw to the next for as long
+    // as the net, the degree, the sample count and the highlight stay as they are.
+    struct THighlightGeometry {
+        double u = 0, v = 0, w = 0;
+        bool pointKept = false;
+        TPoint4 point{}, d1{}, d2{}, d3{};
+        bool curvesKept = false;
+        std::array<std::vector<TPoint4>, 3> polygons;
+        std::array<std::vector<TPoint4>, 3> curves;
+    };
+
+    // The net or the sample count changed: the samples and the highlight geometry are stale.
+    void changed();
+    void fitGridToSamples();
+    const THighlightGeometry& highlightGeometry(const TBarycentric& highlight, int flags);
+
     int degreeN;
     std::vector<TPoint4> controlPoints;
     std::vector<TPoint4> points;
     std::vector<TPoint4> normals;
     bool evaluated;
     bool smooth;
+    THighlightGeometry kept;
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -512,6 +513,80 @@ TEST(BezierTriangleDrawTest, StateLeftBehind) {
         EXPECT_FLOAT_EQ(state.g, c.colour.g) << c.flags;
         EXPECT_FLOAT_EQ(state.b, c.colour.b) << c.flags;
     }
+}
+
+std::vector<glrec::Call> recorded(TBezierTriangle& triangle, int flags,
+                                  const TBarycentric& highlight) {
+    glrec::reset();
+    triangle.draw(TIndex(false, 0), highlight, flags);
+    return glrec::calls();
+}
+
+bool sameCalls(const std::vector<glrec::Call>& a, const std::vector<glrec::Call>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || a[i].args != b[i].args)
+            return false;
+    return true;
+}
+
+// The highlight point, the iso-curves and their polygons are kept between draws: after any
+// change a draw shows what a triangle that never drew before shows, and without a change
+// it shows the same again.
+TEST(BezierTriangleDrawTest, KeptHighlightGeometryFollowsEveryChange) {
+    const TBarycentric first(0.2, 0.5), second(0.6, 0.1);
+    struct Case {
+        const char* name;
+        std::function<void(TBezierTriangle&)> change;
+        TBarycentric highlight;
+        int changesFlags; // the elements that the change moves
+    };
+    const auto nothing = [](TBezierTriangle&) {};
+    const int both = DrawHighlight | DrawIsolines;
+    const Case cases[] = {
+        {"nothing", nothing, first, 0},
+        {"highlight", nothing, second, both},
+        {"control point",
+         [](TBezierTriangle& t) {
+             t.setControlPoint(at(4), {1, 2, 3, 2});
+         },
+         first, both},
+        {"degree", [](TBezierTriangle& t) { t.setDegree(0, 3); }, first, both},
+        {"clear", [](TBezierTriangle& t) { t.clear(); }, first, both},
+        {"samples", [](TBezierTriangle& t) { t.setSamples(9); }, first, DrawIsolines},
+    };
+    for (int flags : {both, int(DrawHighlight), int(DrawIsolines)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", flags " << flags);
+            TBezierTriangle triangle;
+            makeRational(triangle);
+            const std::vector<glrec::Call> before = recorded(triangle, flags, first);
+            c.change(triangle);
+            const std::vector<glrec::Call> after = recorded(triangle, flags, c.highlight);
+
+            TBezierTriangle fresh;
+            makeRational(fresh);
+            c.change(fresh);
+            EXPECT_TRUE(sameCalls(after, recorded(fresh, flags, c.highlight)));
+            EXPECT_EQ(sameCalls(after, before), (flags & c.changesFlags) == 0);
+        }
+    }
+}
+
+// What one flag needed is computed even when an earlier draw with the same highlight did
+// not ask for it.
+TEST(BezierTriangleDrawTest, HighlightAndIsoCurvesAreKeptApart) {
+    TBezierTriangle triangle;
+    makeRational(triangle);
+    TBezierTriangle fresh;
+    makeRational(fresh);
+    const TBarycentric highlight(0.3, 0.3);
+    recorded(triangle, DrawHighlight, highlight);
+    EXPECT_TRUE(sameCalls(recorded(triangle, DrawIsolines, highlight),
+                          recorded(fresh, DrawIsolines, highlight)));
+    EXPECT_TRUE(sameCalls(recorded(triangle, DrawHighlight, highlight),
+                          recorded(fresh, DrawHighlight, highlight)));
 }
 
 // A moved control point shows on the next draw: the edit makes draw sample again.

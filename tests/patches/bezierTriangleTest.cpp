@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -78,7 +81,7 @@ TEST(BezierTriangleTest, NewTriangle) {
 
 TEST(BezierTriangleTest, NetIndicesRunRowAfterRow) {
     for (int n = 1; n <= 6; ++n) {
-        int expected = 0;
+        std::size_t expected = 0;
         for (int j = 0; j <= n; ++j)
             for (int k = 0; k <= n - j; ++k) {
                 EXPECT_EQ(TBezierTriangle::netIndex(k, j, n), expected++) << n << " " << k << j;
@@ -87,19 +90,19 @@ TEST(BezierTriangleTest, NetIndicesRunRowAfterRow) {
                               TBezierTriangle::netIndex(k, j, n) + n - j + 1);
                 }
             }
-        EXPECT_EQ(expected, netSize(n));
-        EXPECT_EQ(TBezierTriangle::netIndex(0, 1, n), n + 1);
-        EXPECT_EQ(TBezierTriangle::netIndex(0, n, n), netSize(n) - 1);
+        EXPECT_EQ(expected, std::size_t(netSize(n)));
+        EXPECT_EQ(TBezierTriangle::netIndex(0, 1, n), std::size_t(n + 1));
+        EXPECT_EQ(TBezierTriangle::netIndex(0, n, n), std::size_t(netSize(n) - 1));
     }
 }
 
 TEST(BezierTriangleTest, SampleIndicesRunRowAfterRow) {
     for (int N : {2, 3, 5, 20}) {
-        int expected = 0;
+        std::size_t expected = 0;
         for (int a = 0; a < N; ++a)
             for (int p = 0; p < N - a; ++p)
                 EXPECT_EQ(TBezierTriangle::sampleIndex(a, p, N), expected++) << N << " " << a;
-        EXPECT_EQ(expected, N * (N + 1) / 2);
+        EXPECT_EQ(expected, std::size_t(N * (N + 1) / 2));
     }
 }
 
@@ -339,7 +342,7 @@ TEST(BezierTriangleTest, SamplesFollowTheTriangularGrid) {
                 const double u = double(p) / (N - 1), v = (1 - u) - double(a) / (N - 1);
                 TPoint4 d1{}, d2{}, d3{};
                 const TPoint4 s = triangle.evaluate(u, v, d1, d2, d3);
-                const std::size_t i = std::size_t(TBezierTriangle::sampleIndex(a, p, N));
+                const std::size_t i = TBezierTriangle::sampleIndex(a, p, N);
                 expectPoint(triangle.samplePoints().at(i), divideByWeight(s));
                 expectPoint(triangle.sampleNormals().at(i), cross(d1, d2));
             }
@@ -377,6 +380,252 @@ TEST(BezierTriangleTest, SamplesOfWeightZeroStayUndivided) {
     expectPoint(triangle.samplePoints()[4], {0.5, 1, 0, 0});
     // Sample 1, at (0.5, 0.5, 0), has weight 0.5.
     expectPoint(triangle.samplePoints()[1], {1, 0, 0, 1});
+}
+
+// Within 1e-12 relative to the oracle's value: |a - b| ≤ 1e-12·(1 + |a|), |·| the length of
+// all four components. A weight that is 0 in one and not in the other lies 1 apart.
+::testing::AssertionResult closeTo(const TPoint4& actual, const TPoint4& expected) {
+    const TPoint4 d = actual - expected;
+    const double error = std::sqrt(sqr(d.x) + sqr(d.y) + sqr(d.z) + sqr(d.w));
+    const double size =
+        std::sqrt(sqr(expected.x) + sqr(expected.y) + sqr(expected.z) + sqr(expected.w));
+    if (error <= 1e-12 * (1 + size))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << actual << " vs " << expected << ": off by " << error << " at size " << size;
+}
+
+// Irregular heights and weights between 0.5 and 2 over the default layout.
+void makeBumpy(TBezierTriangle& triangle) {
+    const int count = netSize(triangle.degree(0));
+    for (int i = 0; i < count; ++i) {
+        const double weight = 0.5 + 1.5 * std::fmod(i * 0.6180339887498949, 1.0);
+        const double height = std::fmod(i * 0.4142135623730951, 1.0) - 0.5;
+        const TPoint4 p = triangle.controlPoint(at(i));
+        triangle.setControlPoint(at(i), {weight * p.x, weight * p.y, weight * height, weight});
+    }
+}
+
+// Every seventh point, the corner u = 1 among them, a point at infinity.
+void makeSomeInfinite(TBezierTriangle& triangle) {
+    makeBumpy(triangle);
+    for (int i = 0; i < netSize(triangle.degree(0)); i += 7)
+        triangle.setControlPoint(at(i), {0.3, -0.2, 1 + 0.01 * i, 0});
+}
+
+// The edges w = 0 and u = 0 wholly at infinity: their samples have weight exactly 0.
+void makeEdgesInfinite(TBezierTriangle& triangle) {
+    makeBumpy(triangle);
+    const int n = triangle.degree(0);
+    for (int k = 0; k <= n; ++k) {
+        const TIndex onEdgeW = at(int(TBezierTriangle::netIndex(k, 0, n)));
+        const TIndex onEdgeU = at(int(TBezierTriangle::netIndex(n - k, k, n)));
+        triangle.setControlPoint(onEdgeW, {1, 0.5 * k, -0.25, 0});
+        triangle.setControlPoint(onEdgeU, {-0.5, 1, 0.1 * k, 0});
+    }
+}
+
+struct NetCase {
+    const char* name;
+    std::function<void(TBezierTriangle&)> make;
+    int degree;
+};
+
+const std::function<void(TBezierTriangle&)> defaultNet = [](TBezierTriangle&) {};
+
+// The largest degree the triangle page lets the user choose.
+const int largestDegree = 99;
+
+// What evaluateAll stores, from the row-wise sampler, matches evaluate at every sample of
+// the grid: the point divided by its weight (undivided where that weight is 0) and the
+// cross product of the first two derivatives.
+void expectSamplesMatchEvaluate(const NetCase& net, int N) {
+    SCOPED_TRACE(::testing::Message()
+                 << net.name << ", degree " << net.degree << ", " << N << " samples");
+    TBezierTriangle triangle;
+    triangle.setDegree(0, net.degree);
+    net.make(triangle);
+    triangle.setSamples(N);
+    triangle.evaluateAll();
+    ASSERT_TRUE(triangle.isEvaluated());
+    std::size_t s = 0;
+    for (int a = 0; a < N; ++a)
+        for (int p = 0; p < N - a; ++p, ++s) {
+            const double u = double(p) / (N - 1), v = (1 - u) - double(a) / (N - 1);
+            TPoint4 d1{}, d2{}, d3{};
+            const TPoint4 point = divideByWeight(triangle.evaluate(u, v, d1, d2, d3));
+            EXPECT_TRUE(closeTo(triangle.samplePoints().at(s), point)) << a << ", " << p;
+            EXPECT_TRUE(closeTo(triangle.sampleNormals().at(s), cross(d1, d2))) << a << ", " << p;
+        }
+}
+
+TEST(BezierTriangleTest, SamplesMatchThePointwiseEvaluation) {
+    struct Case {
+        NetCase net;
+        int samples;
+    };
+    const Case cases[] = {
+        {{"default", defaultNet, 2}, 20},
+        {{"bumpy", makeBumpy, 1}, 99},
+        {{"bumpy", makeBumpy, 2}, 2},
+        {{"bumpy", makeBumpy, 7}, 99},
+        {{"bumpy", makeBumpy, largestDegree}, 2},
+        {{"bumpy", makeBumpy, largestDegree}, 23},
+        {{"some infinite", makeSomeInfinite, 1}, 99},
+        {{"some infinite", makeSomeInfinite, 6}, 99},
+        {{"some infinite", makeSomeInfinite, largestDegree}, 12},
+        {{"edges infinite", makeEdgesInfinite, 4}, 30},
+        {{"edges infinite", makeEdgesInfinite, largestDegree}, 2},
+        {{"edges infinite", makeEdgesInfinite, largestDegree}, 9},
+    };
+    for (const Case& c : cases)
+        expectSamplesMatchEvaluate(c.net, c.samples);
+}
+
+// The largest degree and sample count the user can choose, apart: every one of its
+// samples costs a full evaluation of degree 99.
+TEST(BezierTriangleTest, LargestGridMatchesThePointwiseEvaluation) {
+    expectSamplesMatchEvaluate({"bumpy", makeBumpy, largestDegree}, 99);
+}
+
+// The samples where an edge of infinite points makes the weight exactly 0 stay undivided.
+TEST(BezierTriangleTest, SamplesOnAnEdgeAtInfinityKeepWeightZero) {
+    for (int n : {2, 5, largestDegree}) {
+        TBezierTriangle triangle;
+        triangle.setDegree(0, n);
+        makeEdgesInfinite(triangle);
+        const int N = 11;
+        triangle.setSamples(N);
+        triangle.evaluateAll();
+        for (int i = 0; i < N; ++i) {
+            // Row 0 is the edge w = 0, position 0 of each row the edge u = 0.
+            EXPECT_EQ(triangle.samplePoints().at(TBezierTriangle::sampleIndex(0, i, N)).w, 0.0)
+                << n << " " << i;
+            EXPECT_EQ(triangle.samplePoints().at(TBezierTriangle::sampleIndex(i, 0, N)).w, 0.0)
+                << n << " " << i;
+        }
+        EXPECT_EQ(triangle.samplePoints().at(TBezierTriangle::sampleIndex(1, 1, N)).w, 1.0) << n;
+    }
+}
+
+// The iso-curve polygons as the blossoms give them: U arguments at the end of the curve
+// and n - U at its start.
+std::array<std::vector<TPoint4>, 3> blossomPolygons(const TBezierTriangle& triangle,
+                                                    const TBarycentric& highlight) {
+    const int n = triangle.degree(0);
+    const double u = highlight.u(), v = highlight.v(), w = highlight.w();
+    const TBarycentric ends[3][2] = {{TBarycentric(u, 1 - u), TBarycentric(u, 0)},
+                                     {TBarycentric(1 - v, v), TBarycentric(0, v)},
+                                     {TBarycentric(1 - w, 0), TBarycentric(0, 1 - w)}};
+    std::array<std::vector<TPoint4>, 3> polygons;
+    for (std::size_t c = 0; c < 3; ++c) {
+        std::vector<TBarycentric> args(std::size_t(n), ends[c][0]);
+        for (int U = 0; U <= n; ++U) {
+            if (U > 0)
+                args.at(std::size_t(U - 1)) = ends[c][1];
+            polygons[c].push_back(triangle.blossom(args));
+        }
+    }
+    return polygons;
+}
+
+TEST(BezierTriangleTest, IsoCurvePolygonsMatchTheBlossoms) {
+    const TBarycentric inside[] = {TBarycentric(0.2, 0.5), TBarycentric(1.0 / 3, 1.0 / 3)};
+    const TBarycentric onEdges[] = {TBarycentric(0, 0.3), TBarycentric(0.7, 0),
+                                    TBarycentric(0.4, 0.6)};
+    const TBarycentric corners[] = {TBarycentric(1, 0), TBarycentric(0, 1), TBarycentric(0, 0)};
+    std::vector<TBarycentric> all(std::begin(inside), std::end(inside));
+    all.insert(all.end(), std::begin(onEdges), std::end(onEdges));
+    all.insert(all.end(), std::begin(corners), std::end(corners));
+    // Each blossom of the largest degree costs as much as a whole small grid: one
+    // highlight of each kind there.
+    const std::vector<TBarycentric> fewer = {inside[0], onEdges[2], corners[1]};
+    const NetCase nets[] = {
+        {"default", defaultNet, 2},
+        {"bumpy", makeBumpy, 1},
+        {"bumpy", makeBumpy, 2},
+        {"bumpy", makeBumpy, 5},
+        {"bumpy", makeBumpy, largestDegree},
+        {"some infinite", makeSomeInfinite, 6},
+        {"edges infinite", makeEdgesInfinite, 4},
+    };
+    for (const NetCase& net : nets) {
+        TBezierTriangle triangle;
+        triangle.setDegree(0, net.degree);
+        net.make(triangle);
+        for (const TBarycentric& highlight : net.degree == largestDegree ? fewer : all) {
+            SCOPED_TRACE(::testing::Message() << net.name << ", degree " << net.degree << " at ("
+                                              << highlight.u() << ", " << highlight.v() << ")");
+            const auto fast = triangle.isoCurvePolygons(highlight);
+            const auto expected = blossomPolygons(triangle, highlight);
+            for (std::size_t c = 0; c < 3; ++c) {
+                ASSERT_EQ(fast[c].size(), std::size_t(net.degree + 1));
+                for (std::size_t U = 0; U < fast[c].size(); ++U)
+                    EXPECT_TRUE(closeTo(fast[c][U], expected[c][U])) << c << " " << U;
+            }
+        }
+    }
+}
+
+// A highlight at a corner collapses the curve through it onto that corner's control point,
+// exactly, also where that point is at infinity.
+TEST(BezierTriangleTest, IsoCurvePolygonsAtTheCornersAreExact) {
+    const int n = 6;
+    TBezierTriangle triangle;
+    triangle.setDegree(0, n);
+    makeSomeInfinite(triangle);
+    struct Case {
+        TBarycentric highlight;
+        std::size_t curve;
+        int corner;
+    };
+    for (const Case& c : {Case{TBarycentric(1, 0), 0, 0}, Case{TBarycentric(0, 1), 1, n},
+                          Case{TBarycentric(0, 0), 2, netSize(n) - 1}}) {
+        const TPoint4 corner = triangle.controlPoint(at(c.corner));
+        const auto polygons = triangle.isoCurvePolygons(c.highlight);
+        for (const TPoint4& p : polygons[c.curve])
+            expectPoint(p, corner, 0.0);
+    }
+}
+
+// Sizes and indices hold for every int count: under the undefined-behaviour sanitizer an
+// int product would fail here. Nothing of that size is allocated.
+TEST(BezierTriangleTest, SizesAndIndicesOfHugeCountsDoNotOverflow) {
+    const int largest = std::numeric_limits<int>::max();
+    EXPECT_EQ(TBezierTriangle::sampleGridSize(65536), std::size_t(2147516416));
+    EXPECT_EQ(TBezierTriangle::sampleGridSize(largest), std::size_t(2305843008139952128));
+    EXPECT_EQ(TBezierTriangle::netSize(65535), std::size_t(2147516416));
+    EXPECT_EQ(TBezierTriangle::netSize(largest), std::size_t(2305843010287435776));
+    for (int count : {65536, 100000, largest}) {
+        EXPECT_EQ(TBezierTriangle::sampleIndex(count - 1, 0, count),
+                  TBezierTriangle::sampleGridSize(count) - 1)
+            << count;
+        EXPECT_EQ(TBezierTriangle::netIndex(0, count, count), TBezierTriangle::netSize(count) - 1)
+            << count;
+        EXPECT_EQ(TBezierTriangle::netIndex(count, 0, count), std::size_t(count)) << count;
+    }
+    // Negative counts keep the formula N(N + 1)/2 as well.
+    EXPECT_EQ(TBezierTriangle::sampleGridSize(-5), std::size_t(10));
+    EXPECT_EQ(TBezierTriangle::sampleGridSize(-1), std::size_t(0));
+}
+
+// A count whose grid cannot exist fails as a failed allocation; the triangle stays usable.
+TEST(BezierTriangleTest, CountsTooLargeForMemoryThrowBadAlloc) {
+    const int largest = std::numeric_limits<int>::max();
+    TBezierTriangle triangle;
+    makeBumpy(triangle);
+    EXPECT_THROW(triangle.setDegree(0, largest), std::bad_alloc);
+    EXPECT_EQ(triangle.degree(0), 2);
+    EXPECT_THROW(triangle.controlPoint(at(6)), std::out_of_range);
+
+    EXPECT_THROW(triangle.setSamples(largest), std::bad_alloc);
+    EXPECT_FALSE(triangle.isEvaluated());
+    EXPECT_THROW(triangle.draw(TIndex(false, 0), TBarycentric(0.2, 0.3), 0), std::bad_alloc);
+    triangle.setSamples(5);
+    triangle.evaluateAll();
+    EXPECT_TRUE(triangle.isEvaluated());
+    EXPECT_EQ(triangle.samplePoints().size(), 15u);
+    EXPECT_EQ(triangle.sampleNormals().size(), 15u);
 }
 
 TEST(BezierTriangleTest, FindsControlPointsByTheirArrayIndex) {
