@@ -124,9 +124,10 @@ std::size_t nonEmptySpanCount(const TNurbsPatch& patch, int dir) {
     return count;
 }
 
-// What the NURBS sampler will store: one N × N grid per non-empty span pair.
+// What the NURBS sampler will store: one n × n grid per non-empty span pair, n being the
+// sample count after the patch's cap on the grids' size.
 std::size_t nurbsGridSamples(const TNurbsPatch& patch) {
-    const std::size_t n = std::size_t(std::max(patch.samples(), 0));
+    const std::size_t n = std::size_t(std::max(patch.gridSamples(), 0));
     return nonEmptySpanCount(patch, 0) * nonEmptySpanCount(patch, 1) * n * n;
 }
 
