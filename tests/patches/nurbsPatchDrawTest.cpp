@@ -529,8 +529,11 @@ TEST(NurbsDrawTest, LargestSettingsDrawCappedGrids) {
         // (n − 1)² cells of two triangles per span pair, counted in the calls (flat shading
         // keeps the record small).
         patch.setSmooth(false);
+        // The record is read in place: a copy of its millions of calls would double it.
+        glrec::reset();
+        patch.draw(TIndex(false, 0), TBarycentric(50, 50), DrawSurface);
         std::size_t vertices = 0;
-        for (const glrec::Call& call : drawnCalls(patch, DrawSurface, TBarycentric(50, 50)))
+        for (const glrec::Call& call : glrec::calls())
             vertices += call.name == "glVertex3d";
         EXPECT_EQ(vertices, c.pairs * (n - 1) * (n - 1) * 6);
 
