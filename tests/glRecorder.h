@@ -3,7 +3,7 @@
 
 // A record of the OpenGL calls that the surfaces' draw makes, and its replay into
 // primitives. Two front ends feed it: glStandIn.cpp, linked into the draw tests in place of
-// libGL, and the forwarding layer of the window tests (app/glTrace.h), which passes every
+// libGL, and the forwarding layer of the window tests (app/glTrace.cpp), which passes every
 // call on to the real libGL.
 
 #include <GL/gl.h>

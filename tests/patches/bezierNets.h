@@ -8,18 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <random>
-#include <string>
-
-// |a − b| ≤ 1e-12·(1 + |a|) on every component, a being the oracle's value.
-inline void expectMatches(const TPoint4& fast, const TPoint4& oracle, const std::string& where) {
-    const double a[] = {oracle.x, oracle.y, oracle.z, oracle.w};
-    const double b[] = {fast.x, fast.y, fast.z, fast.w};
-    for (int c = 0; c < 4; ++c)
-        ASSERT_LE(std::abs(a[c] - b[c]), 1e-12 * (1 + std::abs(a[c])))
-            << where << " component " << c << ": " << fast << " vs " << oracle;
-}
 
 // A net of the given degrees with positions in [-1, 2]³ and weights in [0.5, 2], the same
 // for every run.

@@ -19,32 +19,6 @@ using glrec::Vertex;
 const int allFlags =
     DrawMesh | DrawSurface | DrawControlPoints | DrawControlNet | DrawHighlight | DrawIsolines;
 
-std::vector<Primitive> drawn(TBezierPatch& patch, int flags,
-                             const TBarycentric& highlight = TBarycentric(0, 0),
-                             const TIndex& selected = TIndex(false, 0)) {
-    glrec::reset();
-    patch.draw(selected, highlight, flags);
-    return glrec::primitives();
-}
-
-void expectAt(const Vertex& v, double x, double y, double z, double tolerance = 1e-12) {
-    EXPECT_NEAR(v.x, x, tolerance) << v.x << " " << v.y << " " << v.z;
-    EXPECT_NEAR(v.y, y, tolerance) << v.x << " " << v.y << " " << v.z;
-    EXPECT_NEAR(v.z, z, tolerance) << v.x << " " << v.y << " " << v.z;
-}
-
-void expectColour(const Vertex& v, const TColour& c) {
-    EXPECT_FLOAT_EQ(v.r, c.r);
-    EXPECT_FLOAT_EQ(v.g, c.g);
-    EXPECT_FLOAT_EQ(v.b, c.b);
-}
-
-// The position of a surface point, as the drawing sends it.
-TPoint4 positionAt(const TBezierPatch& patch, double u, double v) {
-    TPoint4 du{}, dv{};
-    return divideByWeight(patch.evaluate(u, v, du, dv));
-}
-
 // A net that is lifted and weighted, so that points, normals and curves differ from the
 // flat default.
 void bend(TBezierPatch& patch) {
@@ -70,15 +44,15 @@ TEST(BezierPatchDrawTest, DefaultPatchDrawsSurfaceMeshAndPoints) {
     }
     // Strips of constant v first, then strips of constant u.
     for (int k = 0; k < 20; ++k) {
-        expectAt(prims[1 + 3].vertices[k], k / 19.0, 3 / 19.0, 0);
-        expectAt(prims[1 + 20 + 3].vertices[k], 3 / 19.0, k / 19.0, 0);
+        expectVertexAt(prims[1 + 3].vertices[k], {k / 19.0, 3 / 19.0, 0, 1});
+        expectVertexAt(prims[1 + 20 + 3].vertices[k], {3 / 19.0, k / 19.0, 0, 1});
     }
 
     const Primitive& points = prims.back();
     EXPECT_EQ(points.mode, GLenum(GL_POINTS));
     ASSERT_EQ(points.vertices.size(), 9u);
     for (unsigned i = 0; i < 9; ++i) {
-        expectAt(points.vertices[i], (i % 3) * 0.5, (i / 3) * 0.5, 0);
+        expectVertexAt(points.vertices[i], {(i % 3) * 0.5, (i / 3) * 0.5, 0, 1});
         expectColour(points.vertices[i], colours::controlPoint);
     }
     EXPECT_TRUE(patch.isEvaluated());
@@ -97,7 +71,7 @@ TEST(BezierPatchDrawTest, TrianglesFollowTheCellsInOrder) {
     const int expected[] = {1, 2, 4, 4, 2, 5};
     for (int i = 0; i < 6; ++i) {
         const TPoint4& p = points[expected[i]];
-        expectAt(vertices[6 + i], p.x, p.y, p.z);
+        expectVertexAt(vertices[6 + i], p);
     }
 }
 
@@ -106,11 +80,8 @@ TEST(BezierPatchDrawTest, FlatShadingSendsOneFaceNormalPerTriangle) {
     patch.setSmooth(false);
     const auto prims = drawn(patch, DrawSurface);
     ASSERT_EQ(prims.size(), 1u);
-    for (const Vertex& v : prims[0].vertices) {
-        EXPECT_NEAR(v.nx, 0, 1e-15);
-        EXPECT_NEAR(v.ny, 0, 1e-15);
-        EXPECT_NEAR(v.nz, 1.0 / 361, 1e-15);
-    }
+    for (const Vertex& v : prims[0].vertices)
+        expectNormal(v, {0, 0, 1.0 / 361, 0}, 1e-15);
     const auto names = glrec::names();
     EXPECT_EQ(std::count(names.begin(), names.end(), "glNormal3d"), 722);
 }
@@ -128,11 +99,8 @@ TEST(BezierPatchDrawTest, FlatNormalsFollowEachTriangle) {
         // (c − b) × (a − b): the turning sense of a, b, c.
         const TPoint4 n =
             cross({c.x - b.x, c.y - b.y, c.z - b.z, 0}, {a.x - b.x, a.y - b.y, a.z - b.z, 0});
-        for (const Vertex* v : {&a, &b, &c}) {
-            EXPECT_NEAR(v->nx, n.x, 1e-12);
-            EXPECT_NEAR(v->ny, n.y, 1e-12);
-            EXPECT_NEAR(v->nz, n.z, 1e-12);
-        }
+        for (const Vertex* v : {&a, &b, &c})
+            expectNormal(*v, n, 1e-12);
         EXPECT_GT(n.z, 0) << t; // the bent net still faces +z everywhere
     }
 }
@@ -166,7 +134,7 @@ TEST(BezierPatchDrawTest, HighlightShowsThePointWithItsDerivativesAndNormal) {
     ASSERT_EQ(prims.size(), 2u);
     ASSERT_EQ(prims[0].mode, GLenum(GL_POINTS));
     ASSERT_EQ(prims[0].vertices.size(), 1u);
-    expectAt(prims[0].vertices[0], 0.5, 0.5, 0);
+    expectVertexAt(prims[0].vertices[0], {0.5, 0.5, 0, 1});
     expectColour(prims[0].vertices[0], colours::white);
 
     ASSERT_EQ(prims[1].mode, GLenum(GL_LINES));
@@ -175,8 +143,8 @@ TEST(BezierPatchDrawTest, HighlightShowsThePointWithItsDerivativesAndNormal) {
     const TColour colour[] = {colours::red, colours::green, colours::blue};
     const double end[][3] = {{1.5, 0.5, 0}, {0.5, 1.5, 0}, {0.5, 0.5, 1}};
     for (int s = 0; s < 3; ++s) {
-        expectAt(lines[2 * s], 0.5, 0.5, 0);
-        expectAt(lines[2 * s + 1], end[s][0], end[s][1], end[s][2]);
+        expectVertexAt(lines[2 * s], {0.5, 0.5, 0, 1});
+        expectVertexAt(lines[2 * s + 1], {end[s][0], end[s][1], end[s][2], 1});
         expectColour(lines[2 * s], colour[s]);
         expectColour(lines[2 * s + 1], colour[s]);
     }
@@ -190,12 +158,12 @@ TEST(BezierPatchDrawTest, HighlightOfAWeightedPointLiesOnTheSurface) {
     ASSERT_EQ(prims.size(), 2u);
     TPoint4 du{}, dv{};
     const TPoint4 p = divideByWeight(patch.evaluate(0.3, 0.6, du, dv));
-    expectAt(prims[0].vertices[0], p.x, p.y, p.z);
+    expectVertexAt(prims[0].vertices[0], p);
     // Vectors at their true length.
-    expectAt(prims[1].vertices[1], p.x + du.x, p.y + du.y, p.z + du.z);
-    expectAt(prims[1].vertices[3], p.x + dv.x, p.y + dv.y, p.z + dv.z);
+    expectVertexAt(prims[1].vertices[1], p + du);
+    expectVertexAt(prims[1].vertices[3], p + dv);
     const TPoint4 n = cross(du, dv);
-    expectAt(prims[1].vertices[5], p.x + n.x, p.y + n.y, p.z + n.z);
+    expectVertexAt(prims[1].vertices[5], p + n);
 }
 
 TEST(BezierPatchDrawTest, IsoCurvesThroughTheHighlight) {
@@ -207,23 +175,23 @@ TEST(BezierPatchDrawTest, IsoCurvesThroughTheHighlight) {
 
     ASSERT_EQ(prims[0].vertices.size(), 3u);
     for (int j = 0; j < 3; ++j) {
-        expectAt(prims[0].vertices[j], 0.25, j * 0.5, 0);
+        expectVertexAt(prims[0].vertices[j], {0.25, j * 0.5, 0, 1});
         expectColour(prims[0].vertices[j], colours::yellow);
     }
     ASSERT_EQ(prims[1].vertices.size(), 20u);
     for (int s = 0; s < 20; ++s) {
-        expectAt(prims[1].vertices[s], 0.25, s / 19.0, 0);
+        expectVertexAt(prims[1].vertices[s], {0.25, s / 19.0, 0, 1});
         expectColour(prims[1].vertices[s], colours::yellow);
     }
 
     ASSERT_EQ(prims[2].vertices.size(), 3u);
     for (int i = 0; i < 3; ++i) {
-        expectAt(prims[2].vertices[i], i * 0.5, 0.75, 0);
+        expectVertexAt(prims[2].vertices[i], {i * 0.5, 0.75, 0, 1});
         expectColour(prims[2].vertices[i], colours::magenta);
     }
     ASSERT_EQ(prims[3].vertices.size(), 20u);
     for (int s = 0; s < 20; ++s) {
-        expectAt(prims[3].vertices[s], s / 19.0, 0.75, 0);
+        expectVertexAt(prims[3].vertices[s], {s / 19.0, 0.75, 0, 1});
         expectColour(prims[3].vertices[s], colours::magenta);
     }
 }
@@ -243,15 +211,13 @@ TEST(BezierPatchDrawTest, IsoCurvesOfAWeightedNetLieOnTheSurface) {
     ASSERT_EQ(prims[3].vertices.size(), 6u);
     for (int s = 0; s < 6; ++s) {
         const TPoint4 onU = positionAt(patch, uh, s / 5.0);
-        expectAt(prims[1].vertices[s], onU.x, onU.y, onU.z);
+        expectVertexAt(prims[1].vertices[s], onU);
         const TPoint4 onV = positionAt(patch, s / 5.0, vh);
-        expectAt(prims[3].vertices[s], onV.x, onV.y, onV.z);
+        expectVertexAt(prims[3].vertices[s], onV);
     }
     // The polygons are drawn divided: the curve's ends are its polygon's ends.
-    expectAt(prims[0].vertices.front(), prims[1].vertices.front().x, prims[1].vertices.front().y,
-             prims[1].vertices.front().z);
-    expectAt(prims[2].vertices.back(), prims[3].vertices.back().x, prims[3].vertices.back().y,
-             prims[3].vertices.back().z);
+    expectVertexAt(prims[0].vertices.front(), position(prims[1].vertices.front()));
+    expectVertexAt(prims[2].vertices.back(), position(prims[3].vertices.back()));
 }
 
 TEST(BezierPatchDrawTest, HighlightAndIsoCurvesIgnoreTheSamplingDomain) {
@@ -266,16 +232,16 @@ TEST(BezierPatchDrawTest, HighlightAndIsoCurvesIgnoreTheSamplingDomain) {
             meshMaxX = std::max(meshMaxX, v.x);
     EXPECT_NEAR(meshMaxX, 0.5, 1e-12);
 
-    expectAt(prims[40].vertices[0], 0.75, 0.5, 0);
+    expectVertexAt(prims[40].vertices[0], {0.75, 0.5, 0, 1});
     // The red derivative is that of the whole patch, not of the sampled half.
-    expectAt(prims[41].vertices[1], 1.75, 0.5, 0);
+    expectVertexAt(prims[41].vertices[1], {1.75, 0.5, 0, 1});
 
     const auto& uCurve = prims[43].vertices; // yellow, u = 0.75
-    expectAt(uCurve.front(), 0.75, 0, 0);
-    expectAt(uCurve.back(), 0.75, 1, 0);
+    expectVertexAt(uCurve.front(), {0.75, 0, 0, 1});
+    expectVertexAt(uCurve.back(), {0.75, 1, 0, 1});
     const auto& vCurve = prims[45].vertices; // magenta, from u = 0 to u = 1
-    expectAt(vCurve.front(), 0, 0.5, 0);
-    expectAt(vCurve.back(), 1, 0.5, 0);
+    expectVertexAt(vCurve.front(), {0, 0.5, 0, 1});
+    expectVertexAt(vCurve.back(), {1, 0.5, 0, 1});
 }
 
 TEST(BezierPatchDrawTest, OneSampleDrawsNeitherSurfaceNorMesh) {
@@ -346,9 +312,9 @@ TEST(BezierPatchDrawTest, ControlNetIsDrawnDividedByWeight) {
         ASSERT_EQ(prims[s].vertices.size(), 4u);
     for (int s = 3; s < 7; ++s)
         ASSERT_EQ(prims[s].vertices.size(), 3u);
-    expectAt(prims[1].vertices[1], 1.0 / 3, 0.5, 1);
-    expectAt(prims[3 + 1].vertices[1], 1.0 / 3, 0.5, 1);
-    expectAt(prims[3 + 3].vertices[2], 1, 1, 0);
+    expectVertexAt(prims[1].vertices[1], {1.0 / 3, 0.5, 1, 1});
+    expectVertexAt(prims[3 + 1].vertices[1], {1.0 / 3, 0.5, 1, 1});
+    expectVertexAt(prims[3 + 3].vertices[2], {1, 1, 0, 1});
     for (const Primitive& p : prims)
         for (const Vertex& v : p.vertices)
             expectColour(v, colours::controlNet);
@@ -440,7 +406,7 @@ TEST(BezierPatchDrawTest, DrawSamplesAStalePatchAgain) {
     const auto prims = drawn(patch, DrawMesh);
     EXPECT_TRUE(patch.isEvaluated());
     // The middle sample moved up with its control point.
-    expectAt(prims[1].vertices[1], 0.5, 0.5, 0.25);
+    expectVertexAt(prims[1].vertices[1], {0.5, 0.5, 0.25, 1});
 }
 
 // The iso-curves as the per-point de Casteljau gives them: each polygon point is one row or
@@ -483,9 +449,8 @@ void expectDrawnAs(const Primitive& drawn, const std::vector<TPoint4>& expected,
                    const std::string& what) {
     ASSERT_EQ(drawn.vertices.size(), expected.size()) << what;
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const Vertex& v = drawn.vertices[i];
-        const TPoint4 e = divideByWeight(expected[i]);
-        expectMatches({v.x, v.y, v.z, 0}, {e.x, e.y, e.z, 0}, what + " " + std::to_string(i));
+        EXPECT_TRUE(matchesOracle(drawn.vertices[i], divideByWeight(expected[i])))
+            << what << " " << i;
     }
 }
 

@@ -101,15 +101,13 @@ TEST(BezierPatchTest, WeightedDerivativesMatchDifferencesOfPositions) {
     patch.setDegree(0, 3);
     patch.setControlPoint(TIndex(true, 5), {0.9, 1.5, 1.2, 3});
     patch.setControlPoint(TIndex(true, 10), {1.0, 2.0, -0.5, 0.5});
-    auto position = [&](double u, double v) {
-        TPoint4 du{}, dv{};
-        return divideByWeight(patch.evaluate(u, v, du, dv));
-    };
     const double u = 0.37, v = 0.61, h = 1e-6;
     TPoint4 du{}, dv{};
     patch.evaluate(u, v, du, dv);
-    const TPoint4 numericU = (1 / (2 * h)) * (position(u + h, v) - position(u - h, v));
-    const TPoint4 numericV = (1 / (2 * h)) * (position(u, v + h) - position(u, v - h));
+    const TPoint4 numericU =
+        centralDifference([&](double step) { return positionAt(patch, u + step, v); }, h);
+    const TPoint4 numericV =
+        centralDifference([&](double step) { return positionAt(patch, u, v + step); }, h);
     expectPoint(du, numericU, 1e-6);
     expectPoint(dv, numericV, 1e-6);
 }
@@ -399,8 +397,9 @@ TEST_P(BezierSamplingOracleTest, EverySampleAndNormalIsThatOfEvaluate) {
             const TPoint4 s = patch.evaluate(u, v, du, dv);
             const std::string where =
                 "sample (" + std::to_string(k) + ", " + std::to_string(l) + ")";
-            expectMatches(patch.samplePoints()[k + l * n], divideByWeight(s), where);
-            expectMatches(patch.sampleNormals()[k + l * n], cross(du, dv), where + " normal");
+            EXPECT_TRUE(matchesOracle(patch.samplePoints()[k + l * n], divideByWeight(s))) << where;
+            EXPECT_TRUE(matchesOracle(patch.sampleNormals()[k + l * n], cross(du, dv)))
+                << where << " normal";
         }
 }
 

@@ -1,4 +1,5 @@
 #include "bezierTriangle.h"
+#include "bezierTriangleNets.h"
 #include "glRecorder.h"
 #include "testSupport.h"
 
@@ -11,41 +12,21 @@
 
 namespace {
 
-const double halfSqrt3 = std::sqrt(3.0) / 2;
-
-TIndex at(int i) {
-    return TIndex(true, static_cast<unsigned>(i));
-}
-
 const TBarycentric centre(1.0 / 3, 1.0 / 3);
 
 // The colour of the highlight's normal.
 const TColour grey{0.7f, 0.7f, 0.7f};
 
-void expectVertex(const glrec::Vertex& vertex, const TPoint4& expected, double tolerance = 1e-12) {
-    EXPECT_NEAR(vertex.x, expected.x, tolerance);
-    EXPECT_NEAR(vertex.y, expected.y, tolerance);
-    EXPECT_NEAR(vertex.z, expected.z, tolerance);
-}
-
-void expectColour(const glrec::Vertex& vertex, const TColour& colour) {
-    EXPECT_FLOAT_EQ(vertex.r, colour.r);
-    EXPECT_FLOAT_EQ(vertex.g, colour.g);
-    EXPECT_FLOAT_EQ(vertex.b, colour.b);
-}
-
-void expectNormal(const glrec::Vertex& vertex, const TPoint4& normal, double tolerance = 1e-12) {
-    EXPECT_NEAR(vertex.nx, normal.x, tolerance);
-    EXPECT_NEAR(vertex.ny, normal.y, tolerance);
-    EXPECT_NEAR(vertex.nz, normal.z, tolerance);
-}
-
 void expectStrip(const glrec::Primitive& strip, const std::vector<TPoint4>& expected) {
     EXPECT_EQ(strip.mode, GLenum(GL_LINE_STRIP));
     ASSERT_EQ(strip.vertices.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
-        expectVertex(strip.vertices[i], expected[i]);
+        expectVertexAt(strip.vertices[i], expected[i]);
 }
+
+// The five strips, in their order, of a mesh or a net of three points: the grid of two
+// samples and the net of degree 1.
+const std::vector<int> threePointStrips[] = {{0, 1}, {2}, {0, 2}, {1}, {1, 2}};
 
 std::vector<TPoint4> samplesAt(const TBezierTriangle& triangle, const std::vector<int>& indices) {
     std::vector<TPoint4> result;
@@ -62,10 +43,6 @@ std::vector<TPoint4> dividedPoints(const TBezierTriangle& triangle,
     return result;
 }
 
-TPoint4 position(const glrec::Vertex& vertex) {
-    return {vertex.x, vertex.y, vertex.z, 1};
-}
-
 // The barycentric coordinates of a point of the flat default triangle.
 TBarycentric flatParameters(const TPoint4& p) {
     const double w = p.y / halfSqrt3;
@@ -73,28 +50,9 @@ TBarycentric flatParameters(const TPoint4& p) {
     return TBarycentric((1 - v) - w, v);
 }
 
-// A curved, rational net of the triangle's degree.
-void makeRational(TBezierTriangle& triangle) {
-    const int n = triangle.degree(0);
-    for (int i = 0; i < (n + 1) * (n + 2) / 2; ++i) {
-        const double weight = 0.5 + 0.25 * (i % 3);
-        const TPoint4 p = triangle.controlPoint(at(i));
-        triangle.setControlPoint(at(i),
-                                 {weight * p.x, weight * p.y, weight * (0.3 * i - 0.7), weight});
-    }
-}
-
-std::vector<glrec::Primitive> drawn(TBezierTriangle& triangle, int flags,
-                                    const TBarycentric& highlight = centre,
-                                    const TIndex& selected = TIndex(false, 0)) {
-    glrec::reset();
-    triangle.draw(selected, highlight, flags);
-    return glrec::primitives();
-}
-
 TEST(BezierTriangleDrawTest, FlagsZeroOnlySamplesAndSetsTheState) {
     TBezierTriangle triangle;
-    EXPECT_TRUE(drawn(triangle, 0).empty());
+    EXPECT_TRUE(drawn(triangle, 0, centre).empty());
     EXPECT_TRUE(triangle.isEvaluated());
     EXPECT_EQ(glrec::names(), (std::vector<std::string>{"glDisable", "glEnable"}));
     const glrec::State state = glrec::finalState();
@@ -105,7 +63,7 @@ TEST(BezierTriangleDrawTest, FlagsZeroOnlySamplesAndSetsTheState) {
 TEST(BezierTriangleDrawTest, ElementsComeInTheirFixedOrder) {
     TBezierTriangle triangle;
     triangle.setSamples(2);
-    const std::vector<glrec::Primitive> primitives = drawn(triangle, 63);
+    const std::vector<glrec::Primitive> primitives = drawn(triangle, 63, centre);
     std::vector<GLenum> modes;
     for (const glrec::Primitive& p : primitives)
         modes.push_back(p.mode);
@@ -125,13 +83,13 @@ TEST(BezierTriangleDrawTest, TwoSamplesGiveOneTriangle) {
         TBezierTriangle triangle;
         triangle.setSmooth(smooth);
         triangle.setSamples(2);
-        const std::vector<glrec::Primitive> triangles = drawn(triangle, DrawSurface);
+        const std::vector<glrec::Primitive> triangles = drawn(triangle, DrawSurface, centre);
         ASSERT_EQ(triangles.size(), 1u);
         EXPECT_EQ(triangles[0].mode, GLenum(GL_TRIANGLES));
         ASSERT_EQ(triangles[0].vertices.size(), 3u);
         const std::vector<TPoint4> corners = samplesAt(triangle, {0, 2, 1});
         for (std::size_t i = 0; i < 3; ++i) {
-            expectVertex(triangles[0].vertices[i], corners[i]);
+            expectVertexAt(triangles[0].vertices[i], corners[i]);
             expectNormal(triangles[0].vertices[i], {0, 0, halfSqrt3, 0});
         }
         const glrec::State state = glrec::finalState();
@@ -150,7 +108,7 @@ TEST(BezierTriangleDrawTest, SurfaceTilesTheTriangleWithOneWinding) {
         TBezierTriangle triangle;
         triangle.setSmooth(smooth);
         triangle.setSamples(N);
-        const std::vector<glrec::Primitive> surface = drawn(triangle, DrawSurface);
+        const std::vector<glrec::Primitive> surface = drawn(triangle, DrawSurface, centre);
         ASSERT_EQ(surface.size(), 1u);
         const std::vector<glrec::Vertex>& vertices = surface[0].vertices;
         ASSERT_EQ(vertices.size(), std::size_t(3 * (N - 1) * (N - 1)));
@@ -179,7 +137,8 @@ TEST(BezierTriangleDrawTest, SurfaceNormalsOfACurvedNet) {
         makeRational(triangle);
         triangle.setSmooth(smooth);
         triangle.setSamples(4);
-        const std::vector<glrec::Vertex> vertices = drawn(triangle, DrawSurface).at(0).vertices;
+        const std::vector<glrec::Vertex> vertices =
+            drawn(triangle, DrawSurface, centre).at(0).vertices;
         ASSERT_EQ(vertices.size(), 27u);
         // Row 0, position 1, gives the second and the third triangle.
         const std::vector<TPoint4> second = samplesAt(triangle, {1, 5, 2});
@@ -189,7 +148,7 @@ TEST(BezierTriangleDrawTest, SurfaceNormalsOfACurvedNet) {
         const int indices[] = {1, 5, 2, 1, 4, 5};
         for (std::size_t i = 0; i < 6; ++i) {
             const glrec::Vertex& vertex = vertices[3 + i];
-            expectVertex(vertex, i < 3 ? second[i] : third[i - 3]);
+            expectVertexAt(vertex, i < 3 ? second[i] : third[i - 3]);
             const TPoint4 own = triangle.sampleNormals().at(std::size_t(indices[i]));
             expectNormal(vertex, smooth ? own : (i < 3 ? secondNormal : thirdNormal));
         }
@@ -199,13 +158,10 @@ TEST(BezierTriangleDrawTest, SurfaceNormalsOfACurvedNet) {
 TEST(BezierTriangleDrawTest, TwoSamplesGiveTheThreeEdgesAsMesh) {
     TBezierTriangle triangle;
     triangle.setSamples(2);
-    const std::vector<glrec::Primitive> mesh = drawn(triangle, DrawMesh);
+    const std::vector<glrec::Primitive> mesh = drawn(triangle, DrawMesh, centre);
     ASSERT_EQ(mesh.size(), 5u);
-    expectStrip(mesh[0], samplesAt(triangle, {0, 1}));
-    expectStrip(mesh[1], samplesAt(triangle, {2}));
-    expectStrip(mesh[2], samplesAt(triangle, {0, 2}));
-    expectStrip(mesh[3], samplesAt(triangle, {1}));
-    expectStrip(mesh[4], samplesAt(triangle, {1, 2}));
+    for (std::size_t i = 0; i < 5; ++i)
+        expectStrip(mesh[i], samplesAt(triangle, threePointStrips[i]));
     for (const glrec::Primitive& strip : mesh)
         for (const glrec::Vertex& vertex : strip.vertices)
             expectColour(vertex, colours::mesh);
@@ -218,7 +174,7 @@ TEST(BezierTriangleDrawTest, MeshFamiliesHoldOneParameterConstant) {
     const int N = 6;
     TBezierTriangle triangle;
     triangle.setSamples(N);
-    const std::vector<glrec::Primitive> mesh = drawn(triangle, DrawMesh);
+    const std::vector<glrec::Primitive> mesh = drawn(triangle, DrawMesh, centre);
     ASSERT_EQ(mesh.size(), std::size_t(3 * N - 1));
     const auto constant = [](int family, const TBarycentric& b) {
         return family == 0 ? b.w() : family == 1 ? b.u() : b.v();
@@ -245,14 +201,11 @@ TEST(BezierTriangleDrawTest, DegreeOneNetIsTheControlTriangle) {
     TBezierTriangle triangle;
     triangle.setDegree(0, 1);
     triangle.setControlPoint(at(2), {1, 2, 4, 2});
-    const std::vector<glrec::Primitive> net = drawn(triangle, DrawControlNet);
+    const std::vector<glrec::Primitive> net = drawn(triangle, DrawControlNet, centre);
     ASSERT_EQ(net.size(), 5u);
-    expectStrip(net[0], dividedPoints(triangle, {0, 1}));
-    expectStrip(net[1], dividedPoints(triangle, {2}));
-    expectStrip(net[2], dividedPoints(triangle, {0, 2}));
-    expectStrip(net[3], dividedPoints(triangle, {1}));
-    expectStrip(net[4], dividedPoints(triangle, {1, 2}));
-    expectVertex(net[2].vertices[1], {0.5, 1, 2, 1});
+    for (std::size_t i = 0; i < 5; ++i)
+        expectStrip(net[i], dividedPoints(triangle, threePointStrips[i]));
+    expectVertexAt(net[2].vertices[1], {0.5, 1, 2, 1});
     expectColour(net[0].vertices[0], colours::controlNet);
     EXPECT_EQ(glrec::finalState().polygonMode, GLenum(GL_LINE));
 }
@@ -260,7 +213,7 @@ TEST(BezierTriangleDrawTest, DegreeOneNetIsTheControlTriangle) {
 TEST(BezierTriangleDrawTest, NetFamiliesOfDegreeThree) {
     TBezierTriangle triangle;
     triangle.setDegree(0, 3);
-    const std::vector<glrec::Primitive> net = drawn(triangle, DrawControlNet);
+    const std::vector<glrec::Primitive> net = drawn(triangle, DrawControlNet, centre);
     ASSERT_EQ(net.size(), 11u);
     const std::vector<std::vector<int>> expected = {
         {0, 1, 2, 3}, {4, 5, 6}, {7, 8},      {9}, // w constant
@@ -288,8 +241,8 @@ TEST(BezierTriangleDrawTest, ControlPointsWithTheSelectedOneBrighter) {
         for (int i = 0; i < 6; ++i)
             expectColour(points[0].vertices[std::size_t(i)],
                          i == c.bright ? colours::selectedPoint : colours::controlPoint);
-        expectVertex(points[0].vertices[1], {1, 0, 0, 0});
-        expectVertex(points[0].vertices[3], {1, 2, 3, 1});
+        expectVertexAt(points[0].vertices[1], {1, 0, 0, 0});
+        expectVertexAt(points[0].vertices[3], {1, 2, 3, 1});
         const glrec::State state = glrec::finalState();
         EXPECT_TRUE(state.depthTest);
     }
@@ -305,7 +258,7 @@ TEST(BezierTriangleDrawTest, HighlightAtTheCornerU) {
     ASSERT_EQ(highlight.size(), 2u);
     EXPECT_EQ(highlight[0].mode, GLenum(GL_POINTS));
     ASSERT_EQ(highlight[0].vertices.size(), 1u);
-    expectVertex(highlight[0].vertices[0], {0, 0, 0, 1});
+    expectVertexAt(highlight[0].vertices[0], {0, 0, 0, 1});
     expectColour(highlight[0].vertices[0], colours::white);
     EXPECT_EQ(highlight[1].mode, GLenum(GL_LINES));
     const std::vector<glrec::Vertex>& lines = highlight[1].vertices;
@@ -314,8 +267,8 @@ TEST(BezierTriangleDrawTest, HighlightAtTheCornerU) {
         {1, 0, 0, 1}, {-0.5, halfSqrt3, 0, 1}, {-0.5, -halfSqrt3, 0, 1}, {0, 0, halfSqrt3, 1}};
     const TColour segmentColours[] = {colours::red, colours::green, colours::blue, grey};
     for (std::size_t i = 0; i < 4; ++i) {
-        expectVertex(lines[2 * i], {0, 0, 0, 1});
-        expectVertex(lines[2 * i + 1], ends[i]);
+        expectVertexAt(lines[2 * i], {0, 0, 0, 1});
+        expectVertexAt(lines[2 * i + 1], ends[i]);
         expectColour(lines[2 * i], segmentColours[i]);
         expectColour(lines[2 * i + 1], segmentColours[i]);
     }
@@ -330,12 +283,12 @@ TEST(BezierTriangleDrawTest, HighlightOfARationalNet) {
     const TPoint4 p = divideByWeight(triangle.evaluate(0.2, 0.5, d1, d2, d3));
     const std::vector<glrec::Primitive> drawnHighlight = drawn(triangle, DrawHighlight, highlight);
     ASSERT_EQ(drawnHighlight.size(), 2u);
-    expectVertex(drawnHighlight[0].vertices.at(0), p);
+    expectVertexAt(drawnHighlight[0].vertices.at(0), p);
     const std::vector<glrec::Vertex>& lines = drawnHighlight[1].vertices;
     ASSERT_EQ(lines.size(), 8u);
     const TPoint4 vectors[] = {d1, d2, d3, cross(d1, d2)};
     for (std::size_t i = 0; i < 4; ++i)
-        expectVertex(lines[2 * i + 1], p + vectors[i]);
+        expectVertexAt(lines[2 * i + 1], p + vectors[i]);
 }
 
 struct IsoCurve {
@@ -383,12 +336,12 @@ TEST(BezierTriangleDrawTest, IsoCurvesFollowTheSurfaceInTheirColours) {
             expectColour(vertex, curveColours[c]);
             const TBarycentric b = parameters(c, double(m) / (N - 1));
             TPoint4 d1{}, d2{}, d3{};
-            expectVertex(vertex, divideByWeight(triangle.evaluate(b.u(), b.v(), d1, d2, d3)),
-                         1e-10);
+            expectVertexAt(vertex, divideByWeight(triangle.evaluate(b.u(), b.v(), d1, d2, d3)),
+                           1e-10);
         }
         // The polygon starts and ends on the surface, at the curve's ends.
-        expectVertex(curve.polygon.vertices.front(), position(curve.curve.vertices.front()));
-        expectVertex(curve.polygon.vertices.back(), position(curve.curve.vertices.back()));
+        expectVertexAt(curve.polygon.vertices.front(), position(curve.curve.vertices.front()));
+        expectVertexAt(curve.polygon.vertices.back(), position(curve.curve.vertices.back()));
     }
 }
 
@@ -398,20 +351,14 @@ TEST(BezierTriangleDrawTest, IsoCurvesCollapseAtTheCorners) {
     TBezierTriangle triangle;
     triangle.setDegree(0, n);
     makeRational(triangle);
-    struct Case {
-        TBarycentric highlight;
-        std::size_t curve;
-        int corner;
-    };
-    for (const Case& c : {Case{TBarycentric(1, 0), 0, 0}, Case{TBarycentric(0, 1), 1, n},
-                          Case{TBarycentric(0, 0), 2, 9}}) {
+    for (const CornerCase& c : cornerCases(n)) {
         const std::vector<IsoCurve> curves = isoCurves(triangle, c.highlight);
         ASSERT_EQ(curves.size(), 3u);
-        const TPoint4 corner = divideByWeight(triangle.controlPoint(at(c.corner)));
+        const TPoint4 corner = divideByWeight(triangle.controlPoint(at(unsigned(c.corner))));
         for (const glrec::Vertex& vertex : curves[c.curve].polygon.vertices)
-            expectVertex(vertex, corner);
+            expectVertexAt(vertex, corner);
         for (const glrec::Vertex& vertex : curves[c.curve].curve.vertices)
-            expectVertex(vertex, corner);
+            expectVertexAt(vertex, corner);
     }
 }
 
@@ -448,8 +395,8 @@ TEST(BezierTriangleDrawTest, DegreeOneIsoCurvesHaveTwoControlPoints) {
         EXPECT_EQ(curve.curve.vertices.size(), 20u);
     }
     // u = 0.25 from the edge w = 0 to the edge v = 0.
-    expectVertex(curves[0].polygon.vertices[0], {0.75, 0, 0, 1});
-    expectVertex(curves[0].polygon.vertices[1], {0.375, 0.75 * halfSqrt3, 0, 1});
+    expectVertexAt(curves[0].polygon.vertices[0], {0.75, 0, 0, 1});
+    expectVertexAt(curves[0].polygon.vertices[1], {0.375, 0.75 * halfSqrt3, 0, 1});
 }
 
 // Points at infinity are drawn at their raw x, y, z in the net and the iso-curve polygons.
@@ -457,17 +404,17 @@ TEST(BezierTriangleDrawTest, WeightZeroPointsDrawRaw) {
     TBezierTriangle triangle;
     triangle.setDegree(0, 1);
     triangle.setControlPoint(at(0), {3, 4, 5, 0});
-    const std::vector<glrec::Primitive> net = drawn(triangle, DrawControlNet);
-    expectVertex(net.at(0).vertices.at(0), {3, 4, 5, 0});
+    const std::vector<glrec::Primitive> net = drawn(triangle, DrawControlNet, centre);
+    expectVertexAt(net.at(0).vertices.at(0), {3, 4, 5, 0});
     const std::vector<IsoCurve> curves = isoCurves(triangle, TBarycentric(1, 0));
     ASSERT_EQ(curves.size(), 3u);
-    expectVertex(curves[0].polygon.vertices.at(0), {3, 4, 5, 0});
+    expectVertexAt(curves[0].polygon.vertices.at(0), {3, 4, 5, 0});
 }
 
 TEST(BezierTriangleDrawTest, OneSampleDrawsOnlyWhatTheNetGives) {
     TBezierTriangle triangle;
     triangle.setSamples(1);
-    const std::vector<glrec::Primitive> primitives = drawn(triangle, 63);
+    const std::vector<glrec::Primitive> primitives = drawn(triangle, 63, centre);
     EXPECT_FALSE(triangle.isEvaluated());
     EXPECT_TRUE(glrec::primitives(GL_TRIANGLES).empty());
     // Net (8 strips), points, highlight, then per iso-curve only its polygon: one sample
@@ -498,7 +445,7 @@ TEST(BezierTriangleDrawTest, StateLeftBehind) {
     };
     for (const Case& c : cases) {
         TBezierTriangle triangle;
-        drawn(triangle, c.flags);
+        drawn(triangle, c.flags, centre);
         glrec::State start;
         start.polygonMode = GL_POINT;
         start.lighting = true;
@@ -513,13 +460,6 @@ TEST(BezierTriangleDrawTest, StateLeftBehind) {
         EXPECT_FLOAT_EQ(state.g, c.colour.g) << c.flags;
         EXPECT_FLOAT_EQ(state.b, c.colour.b) << c.flags;
     }
-}
-
-std::vector<glrec::Call> recorded(TBezierTriangle& triangle, int flags,
-                                  const TBarycentric& highlight) {
-    glrec::reset();
-    triangle.draw(TIndex(false, 0), highlight, flags);
-    return glrec::calls();
 }
 
 bool sameCalls(const std::vector<glrec::Call>& a, const std::vector<glrec::Call>& b) {
@@ -561,14 +501,14 @@ TEST(BezierTriangleDrawTest, KeptHighlightGeometryFollowsEveryChange) {
             SCOPED_TRACE(::testing::Message() << c.name << ", flags " << flags);
             TBezierTriangle triangle;
             makeRational(triangle);
-            const std::vector<glrec::Call> before = recorded(triangle, flags, first);
+            const std::vector<glrec::Call> before = drawnCalls(triangle, flags, first);
             c.change(triangle);
-            const std::vector<glrec::Call> after = recorded(triangle, flags, c.highlight);
+            const std::vector<glrec::Call> after = drawnCalls(triangle, flags, c.highlight);
 
             TBezierTriangle fresh;
             makeRational(fresh);
             c.change(fresh);
-            EXPECT_TRUE(sameCalls(after, recorded(fresh, flags, c.highlight)));
+            EXPECT_TRUE(sameCalls(after, drawnCalls(fresh, flags, c.highlight)));
             EXPECT_EQ(sameCalls(after, before), (flags & c.changesFlags) == 0);
         }
     }
@@ -582,21 +522,21 @@ TEST(BezierTriangleDrawTest, HighlightAndIsoCurvesAreKeptApart) {
     TBezierTriangle fresh;
     makeRational(fresh);
     const TBarycentric highlight(0.3, 0.3);
-    recorded(triangle, DrawHighlight, highlight);
-    EXPECT_TRUE(sameCalls(recorded(triangle, DrawIsolines, highlight),
-                          recorded(fresh, DrawIsolines, highlight)));
-    EXPECT_TRUE(sameCalls(recorded(triangle, DrawHighlight, highlight),
-                          recorded(fresh, DrawHighlight, highlight)));
+    drawnCalls(triangle, DrawHighlight, highlight);
+    EXPECT_TRUE(sameCalls(drawnCalls(triangle, DrawIsolines, highlight),
+                          drawnCalls(fresh, DrawIsolines, highlight)));
+    EXPECT_TRUE(sameCalls(drawnCalls(triangle, DrawHighlight, highlight),
+                          drawnCalls(fresh, DrawHighlight, highlight)));
 }
 
 // A moved control point shows on the next draw: the edit makes draw sample again.
 TEST(BezierTriangleDrawTest, DrawResamplesAfterAnEdit) {
     TBezierTriangle triangle;
     triangle.setSamples(2);
-    drawn(triangle, DrawMesh);
+    drawn(triangle, DrawMesh, centre);
     triangle.setControlPoint(at(2), {10, 10, 10, 2});
-    const std::vector<glrec::Primitive> mesh = drawn(triangle, DrawMesh);
-    expectVertex(mesh.at(0).vertices.at(0), {5, 5, 5, 1});
+    const std::vector<glrec::Primitive> mesh = drawn(triangle, DrawMesh, centre);
+    expectVertexAt(mesh.at(0).vertices.at(0), {5, 5, 5, 1});
 }
 
 } // namespace

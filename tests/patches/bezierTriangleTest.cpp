@@ -1,4 +1,5 @@
 #include "bezierTriangle.h"
+#include "bezierTriangleNets.h"
 #include "testSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +14,6 @@
 
 namespace {
 
-const double halfSqrt3 = std::sqrt(3.0) / 2;
-
-TIndex at(int i) {
-    return TIndex(true, static_cast<unsigned>(i));
-}
-
-int netSize(int n) {
-    return (n + 1) * (n + 2) / 2;
-}
-
 double factorial(int n) {
     return n <= 1 ? 1.0 : n * factorial(n - 1);
 }
@@ -32,17 +23,6 @@ double bernstein(int n, int k, int j, double u, double v, double w) {
     const int i = n - k - j;
     return factorial(n) / (factorial(i) * factorial(k) * factorial(j)) * std::pow(u, i) *
            std::pow(v, k) * std::pow(w, j);
-}
-
-// A curved, rational net: heights and weights differ from point to point.
-void makeRational(TBezierTriangle& triangle) {
-    const int count = netSize(triangle.degree(0));
-    for (int i = 0; i < count; ++i) {
-        const double weight = 0.5 + 0.25 * (i % 3);
-        const TPoint4 p = triangle.controlPoint(at(i));
-        triangle.setControlPoint(at(i),
-                                 {weight * p.x, weight * p.y, weight * (0.3 * i - 0.7), weight});
-    }
 }
 
 TPoint4 evaluated(const TBezierTriangle& triangle, double u, double v) {
@@ -260,8 +240,8 @@ TEST(BezierTriangleTest, DerivativesOfARationalNet) {
         TPoint4 d1{}, d2{}, d3{};
         triangle.evaluate(u, v, d1, d2, d3);
         const auto difference = [&](double du, double dv) {
-            return (1 / (2 * h)) * (evaluated(triangle, u + h * du, v + h * dv) -
-                                    evaluated(triangle, u - h * du, v - h * dv));
+            return centralDifference(
+                [&](double step) { return evaluated(triangle, u + step * du, v + step * dv); }, h);
         };
         expectPoint(d1, difference(-1, 1), 1e-6);
         expectPoint(d2, difference(0, -1), 1e-6);
@@ -382,19 +362,6 @@ TEST(BezierTriangleTest, SamplesOfWeightZeroStayUndivided) {
     expectPoint(triangle.samplePoints()[1], {1, 0, 0, 1});
 }
 
-// Within 1e-12 relative to the oracle's value: |a - b| ≤ 1e-12·(1 + |a|), |·| the length of
-// all four components. A weight that is 0 in one and not in the other lies 1 apart.
-::testing::AssertionResult closeTo(const TPoint4& actual, const TPoint4& expected) {
-    const TPoint4 d = actual - expected;
-    const double error = std::sqrt(sqr(d.x) + sqr(d.y) + sqr(d.z) + sqr(d.w));
-    const double size =
-        std::sqrt(sqr(expected.x) + sqr(expected.y) + sqr(expected.z) + sqr(expected.w));
-    if (error <= 1e-12 * (1 + size))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << actual << " vs " << expected << ": off by " << error << " at size " << size;
-}
-
 // Irregular heights and weights between 0.5 and 2 over the default layout.
 void makeBumpy(TBezierTriangle& triangle) {
     const int count = netSize(triangle.degree(0));
@@ -454,8 +421,11 @@ void expectSamplesMatchEvaluate(const NetCase& net, int N) {
             const double u = double(p) / (N - 1), v = (1 - u) - double(a) / (N - 1);
             TPoint4 d1{}, d2{}, d3{};
             const TPoint4 point = divideByWeight(triangle.evaluate(u, v, d1, d2, d3));
-            EXPECT_TRUE(closeTo(triangle.samplePoints().at(s), point)) << a << ", " << p;
-            EXPECT_TRUE(closeTo(triangle.sampleNormals().at(s), cross(d1, d2))) << a << ", " << p;
+            EXPECT_TRUE(matchesOracle(triangle.samplePoints().at(s), point, OracleNorm::length))
+                << a << ", " << p;
+            EXPECT_TRUE(
+                matchesOracle(triangle.sampleNormals().at(s), cross(d1, d2), OracleNorm::length))
+                << a << ", " << p;
         }
 }
 
@@ -561,7 +531,8 @@ TEST(BezierTriangleTest, IsoCurvePolygonsMatchTheBlossoms) {
             for (std::size_t c = 0; c < 3; ++c) {
                 ASSERT_EQ(fast[c].size(), std::size_t(net.degree + 1));
                 for (std::size_t U = 0; U < fast[c].size(); ++U)
-                    EXPECT_TRUE(closeTo(fast[c][U], expected[c][U])) << c << " " << U;
+                    EXPECT_TRUE(matchesOracle(fast[c][U], expected[c][U], OracleNorm::length))
+                        << c << " " << U;
             }
         }
     }
@@ -574,14 +545,8 @@ TEST(BezierTriangleTest, IsoCurvePolygonsAtTheCornersAreExact) {
     TBezierTriangle triangle;
     triangle.setDegree(0, n);
     makeSomeInfinite(triangle);
-    struct Case {
-        TBarycentric highlight;
-        std::size_t curve;
-        int corner;
-    };
-    for (const Case& c : {Case{TBarycentric(1, 0), 0, 0}, Case{TBarycentric(0, 1), 1, n},
-                          Case{TBarycentric(0, 0), 2, netSize(n) - 1}}) {
-        const TPoint4 corner = triangle.controlPoint(at(c.corner));
+    for (const CornerCase& c : cornerCases(n)) {
+        const TPoint4 corner = triangle.controlPoint(at(unsigned(c.corner)));
         const auto polygons = triangle.isoCurvePolygons(c.highlight);
         for (const TPoint4& p : polygons[c.curve])
             expectPoint(p, corner, 0.0);

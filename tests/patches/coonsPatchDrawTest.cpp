@@ -11,31 +11,14 @@
 
 namespace {
 
-TIndex at(unsigned index) {
-    return TIndex(true, index);
-}
-
-void record(TCoonsPatch& patch, int flags, const TIndex& selected = TIndex(false, 0)) {
-    glrec::reset();
-    patch.draw(selected, TBarycentric(0.3, 0.3), flags);
-}
+// The Coons patch draws no highlight; the draws pass it one all the same.
+const TBarycentric anyHighlight(0.3, 0.3);
 
 // The vertices of the only primitive of a kind, kept by value.
 std::vector<glrec::Vertex> onlyVertices(GLenum mode) {
     const auto found = glrec::primitives(mode);
     EXPECT_EQ(found.size(), 1u);
     return found.empty() ? std::vector<glrec::Vertex>() : found[0].vertices;
-}
-
-TPoint4 position(const glrec::Vertex& v) {
-    return {v.x, v.y, v.z, 1};
-}
-TPoint4 normal(const glrec::Vertex& v) {
-    return {v.nx, v.ny, v.nz, 0};
-}
-
-double length(const TPoint4& p) {
-    return std::sqrt(sqr(p.x) + sqr(p.y) + sqr(p.z));
 }
 
 TPoint4 unit(const TPoint4& p) {
@@ -62,7 +45,7 @@ void bend(TCoonsPatch& patch) {
 
 TEST(CoonsPatchDrawTest, SurfaceIsOneLitBatchOfTriangles) {
     TCoonsPatch patch;
-    record(patch, DrawSurface);
+    drawn(patch, DrawSurface, anyHighlight);
     const std::vector<std::string> expected = {"glDisable", "glEnable", "glEnable", "glPolygonMode",
                                                "glBegin"};
     const std::vector<std::string> names = glrec::names();
@@ -91,10 +74,8 @@ TEST(CoonsPatchDrawTest, SmoothShadingSendsEachSampleNormal) {
     TCoonsPatch patch;
     patch.setSamples(5);
     bend(patch);
-    record(patch, DrawSurface);
-    const auto triangles = glrec::primitives(GL_TRIANGLES);
-    ASSERT_EQ(triangles.size(), 1u);
-    const auto& vertices = triangles[0].vertices;
+    drawn(patch, DrawSurface, anyHighlight);
+    const auto vertices = onlyVertices(GL_TRIANGLES);
     ASSERT_EQ(vertices.size(), 4u * 4u * 6u);
     for (std::size_t t = 0; t < vertices.size(); ++t) {
         double u, v;
@@ -112,10 +93,8 @@ TEST(CoonsPatchDrawTest, FlatShadingSendsEachTrianglesOwnNormal) {
     patch.setSamples(6);
     patch.setSmooth(false);
     bend(patch);
-    record(patch, DrawSurface);
-    const auto triangles = glrec::primitives(GL_TRIANGLES);
-    ASSERT_EQ(triangles.size(), 1u);
-    const auto& vertices = triangles[0].vertices;
+    drawn(patch, DrawSurface, anyHighlight);
+    const auto vertices = onlyVertices(GL_TRIANGLES);
     ASSERT_EQ(vertices.size(), 5u * 5u * 6u);
     // Both triangles of a cell, (P0, P1, P2) and (P2, P1, P3), take (c − b) × (a − b) of
     // their vertices a, b, c in the order sent.
@@ -132,7 +111,7 @@ TEST(CoonsPatchDrawTest, FlatShadingSendsEachTrianglesOwnNormal) {
 TEST(CoonsPatchDrawTest, MeshIsTheRowsThenTheColumns) {
     TCoonsPatch patch;
     patch.setSamples(4);
-    record(patch, DrawMesh);
+    drawn(patch, DrawMesh, anyHighlight);
     const auto strips = glrec::primitives(GL_LINE_STRIP);
     ASSERT_EQ(strips.size(), 8u);
     EXPECT_EQ(glrec::primitives().size(), 8u);
@@ -157,7 +136,7 @@ TEST(CoonsPatchDrawTest, NetIsTheFourBoundaryPolygons) {
     patch.setDegree(1, 4);
     patch.setControlPoint(at(4), {1, 0.4, 0.6, 2}); // weight 2 at (0.5, 0.2, 0.3)
     patch.setControlPoint(at(9), {-1, 0, 0, 0});    // a point at infinity, drawn raw
-    record(patch, DrawControlNet);
+    drawn(patch, DrawControlNet, anyHighlight);
     const auto strips = glrec::primitives(GL_LINE_STRIP);
     ASSERT_EQ(strips.size(), 4u);
     const std::size_t sizes[] = {3, 5, 3, 5};
@@ -185,7 +164,7 @@ class CoonsControlPointsTest : public testing::TestWithParam<SelectionCase> {};
 
 TEST_P(CoonsControlPointsTest, CornersAreDrawnTwiceWithTheirOwnColours) {
     TCoonsPatch patch;
-    record(patch, DrawControlPoints, GetParam().selected);
+    drawn(patch, DrawControlPoints, anyHighlight, GetParam().selected);
     const auto points = glrec::primitives(GL_POINTS);
     ASSERT_EQ(points.size(), 1u);
     ASSERT_EQ(points[0].vertices.size(), 16u);
@@ -216,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CoonsPatchDrawTest, CornerCopiesAreDrawnAtTheSamePlace) {
     TCoonsPatch patch;
-    record(patch, DrawControlPoints);
+    drawn(patch, DrawControlPoints, anyHighlight);
     const auto vertices = onlyVertices(GL_POINTS);
     ASSERT_EQ(vertices.size(), 16u);
     // (curve 0, 0) and (curve 1, 0), (0, 3) and (3, 0), (1, 3) and (2, 0), (2, 3) and (3, 3).
@@ -229,7 +208,7 @@ TEST(CoonsPatchDrawTest, HighlightAndIsolinesAreIgnoredButTheSurfaceIsSampled) {
     TCoonsPatch patch;
     bend(patch);
     ASSERT_FALSE(patch.isEvaluated());
-    record(patch, DrawHighlight | DrawIsolines);
+    drawn(patch, DrawHighlight | DrawIsolines, anyHighlight);
     EXPECT_EQ(glrec::names(), (std::vector<std::string>{"glDisable", "glEnable"}));
     const glrec::State state = glrec::finalState();
     EXPECT_FALSE(state.lighting);
@@ -248,7 +227,7 @@ class CoonsStateTest : public testing::TestWithParam<StateCase> {};
 TEST_P(CoonsStateTest, LeavesLightingOffAndDepthTestOn) {
     TCoonsPatch patch;
     patch.setSamples(3);
-    record(patch, GetParam().flags, at(15));
+    drawn(patch, GetParam().flags, anyHighlight, at(15));
     glrec::State start;
     start.polygonMode = GL_POINT;
     start.lighting = true;
@@ -272,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CoonsPatchDrawTest, SampleCountOneDrawsOnlyTheNetAndThePoints) {
     TCoonsPatch patch;
     patch.setSamples(1);
-    record(patch, DrawSurface | DrawMesh | DrawControlNet | DrawControlPoints);
+    drawn(patch, DrawSurface | DrawMesh | DrawControlNet | DrawControlPoints, anyHighlight);
     const auto all = glrec::primitives();
     ASSERT_EQ(all.size(), 5u);
     for (int s = 0; s < 4; ++s)
@@ -285,7 +264,7 @@ TEST(CoonsPatchDrawTest, WeightedCornerIsDrawnWhereItsControlPointIs) {
     TCoonsPatch patch;
     patch.setSamples(5);
     patch.setControlPoint(at(14), {2, 2, 1, 2}); // weight 2 at (1, 1, 0.5)
-    record(patch, DrawMesh | DrawControlNet | DrawControlPoints);
+    drawn(patch, DrawMesh | DrawControlNet | DrawControlPoints, anyHighlight);
     const auto strips = glrec::primitives(GL_LINE_STRIP);
     ASSERT_EQ(strips.size(), 14u);
     const TPoint4 corner{1, 1, 0.5, 1};
@@ -316,7 +295,7 @@ TEST(CoonsPatchDrawTest, WeightedCornerKeepsAFlatPatchFacingUp) {
     patch.setSamples(5);
     shift(patch, 5);
     patch.setControlPoint(at(14), {12, 2, 0, 2}); // weight 2 at (6, 1, 0)
-    record(patch, DrawSurface);
+    drawn(patch, DrawSurface, anyHighlight);
     const auto vertices = onlyVertices(GL_TRIANGLES);
     ASSERT_EQ(vertices.size(), 4u * 4u * 6u);
     for (const glrec::Vertex& v : vertices) {
@@ -334,7 +313,7 @@ TEST(CoonsPatchDrawTest, WeightedBoundaryNormalsAreThoseOfTheDrawnSurface) {
     patch.setControlPoint(at(14), {6.2, 2.4, 1.6, 2});
     patch.setControlPoint(at(8), {0.6, 0, 0.3, 0.5});
     patch.setControlPoint(at(9), {1.4, 1.6, -0.4, 2});
-    record(patch, DrawSurface);
+    drawn(patch, DrawSurface, anyHighlight);
     const auto vertices = onlyVertices(GL_TRIANGLES);
     ASSERT_EQ(vertices.size(), 4u * 4u * 6u);
     const double h = 1e-6;

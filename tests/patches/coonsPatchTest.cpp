@@ -18,10 +18,6 @@ namespace {
 
 const TPoint4 alongZ{0, 0, 1, 0};
 
-TIndex at(unsigned index) {
-    return TIndex(true, index);
-}
-
 // The control points of one curve, read through the index 4·position + curve.
 std::vector<TPoint4> curve(const TCoonsPatch& patch, unsigned k) {
     const unsigned count = unsigned(patch.degree(k % 2 == 0 ? 0 : 1)) + 1;
@@ -43,8 +39,7 @@ std::vector<TPoint4> net(const TCoonsPatch& patch) {
 // The stored sample grid as the mesh draws it: rows[i][j] is the sample at
 // (u, v) = (j / (N − 1), i / (N − 1)), with w = 1 as drawn.
 std::vector<std::vector<TPoint4>> sampledRows(TCoonsPatch& patch) {
-    glrec::reset();
-    patch.draw(TIndex(false, 0), TBarycentric(0, 0), DrawMesh);
+    drawn(patch, DrawMesh);
     const std::vector<glrec::Primitive> strips = glrec::primitives(GL_LINE_STRIP);
     std::vector<std::vector<TPoint4>> rows;
     for (std::size_t i = 0; i < strips.size() / 2; ++i) {
@@ -87,12 +82,11 @@ TEST(CoonsPatchTest, DefaultPatchSamplesTheFlatGrid) {
             expectPoint(rows[i][j], {j / 19.0, i / 19.0, 0, 1});
     }
 
-    glrec::reset();
-    patch.draw(TIndex(false, 0), TBarycentric(0, 0), DrawSurface);
+    drawn(patch, DrawSurface);
     const auto triangles = glrec::primitives(GL_TRIANGLES);
     ASSERT_EQ(triangles.size(), 1u);
     for (const glrec::Vertex& v : triangles[0].vertices)
-        expectPoint({v.nx, v.ny, v.nz, 0}, {0, 0, 1, 0});
+        expectPoint(normal(v), {0, 0, 1, 0});
 
     for (const double u : {0.0, 0.3, 1.0})
         for (const double v : {0.0, 0.55, 1.0}) {
@@ -262,8 +256,8 @@ TEST(CoonsPatchTest, HermiteMeetsItsEndConditions) {
     expectPoint(TCoonsPatch::hermiteDerivative(p0, t0, t1, p1, 0), t0);
     expectPoint(TCoonsPatch::hermiteDerivative(p0, t0, t1, p1, 1), t1);
     const double h = 1e-6, t = 0.3;
-    const TPoint4 slope = (1 / (2 * h)) * (TCoonsPatch::hermite(p0, t0, t1, p1, t + h) -
-                                           TCoonsPatch::hermite(p0, t0, t1, p1, t - h));
+    const TPoint4 slope = centralDifference(
+        [&](double step) { return TCoonsPatch::hermite(p0, t0, t1, p1, t + step); }, h);
     expectPoint(TCoonsPatch::hermiteDerivative(p0, t0, t1, p1, t), slope, 1e-8);
 }
 
@@ -281,10 +275,10 @@ TEST(CoonsPatchTest, EvaluateGivesBothPartialDerivatives) {
         for (const double v : {0.2, 0.6, 1.0}) {
             TPoint4 du, dv, ignored;
             patch.evaluate(u, v, du, dv);
-            const TPoint4 slopeU = (1 / (2 * h)) * (patch.evaluate(u + h, v, ignored, ignored) -
-                                                    patch.evaluate(u - h, v, ignored, ignored));
-            const TPoint4 slopeV = (1 / (2 * h)) * (patch.evaluate(u, v + h, ignored, ignored) -
-                                                    patch.evaluate(u, v - h, ignored, ignored));
+            const TPoint4 slopeU = centralDifference(
+                [&](double step) { return patch.evaluate(u + step, v, ignored, ignored); }, h);
+            const TPoint4 slopeV = centralDifference(
+                [&](double step) { return patch.evaluate(u, v + step, ignored, ignored); }, h);
             expectPoint(du, slopeU, 1e-7);
             expectPoint(dv, slopeV, 1e-7);
         }
@@ -426,15 +420,6 @@ TEST(CoonsPatchDeathTest, BadDirectionsAreStopped) {
 
 // The sampled grid against evaluate, the per-point blend it replaces.
 
-// |a − b| ≤ 1e-12·(1 + |a|) on every component, a being the oracle's value.
-void expectMatches(const TPoint4& fast, const TPoint4& oracle, const std::string& where) {
-    const double a[] = {oracle.x, oracle.y, oracle.z, oracle.w};
-    const double b[] = {fast.x, fast.y, fast.z, fast.w};
-    for (int c = 0; c < 4; ++c)
-        ASSERT_LE(std::abs(a[c] - b[c]), 1e-12 * (1 + std::abs(a[c])))
-            << where << " component " << c << ": " << fast << " vs " << oracle;
-}
-
 // Boundary curves of the given degrees with positions in [-1, 2]³ and weights in
 // [0.5, 2], the same for every run; the corners end up equal through their coupling.
 TCoonsPatch rationalBoundary(int degreeU, int degreeV, unsigned seed) {
@@ -489,8 +474,9 @@ TEST_P(CoonsSamplingOracleTest, EverySampleAndNormalIsThatOfEvaluate) {
             const TPoint4 normal = s.w == 0.0 ? cross(du, dv) : cross(du - du.w * s, dv - dv.w * s);
             const std::string where =
                 "sample (" + std::to_string(j) + ", " + std::to_string(i) + ")";
-            expectMatches(patch.samplePoints()[i * n + j], s, where);
-            expectMatches(patch.sampleNormals()[i * n + j], normal, where + " normal");
+            EXPECT_TRUE(matchesOracle(patch.samplePoints()[i * n + j], s)) << where;
+            EXPECT_TRUE(matchesOracle(patch.sampleNormals()[i * n + j], normal))
+                << where << " normal";
         }
 }
 

@@ -14,11 +14,9 @@ namespace {
 
 using Net = std::vector<TPoint4>;
 
+// The nine control points of a biquadratic part.
 Net netOf(const TBezierPatch& part) {
-    Net net;
-    for (unsigned i = 0; i < 9; ++i)
-        net.push_back(part.controlPoint(TIndex(true, i)));
-    return net;
+    return ::netOf(part, 9);
 }
 
 std::array<Net, 4> netsOf(const TCyclide& cyclide) {
@@ -28,14 +26,7 @@ std::array<Net, 4> netsOf(const TCyclide& cyclide) {
 
 void expectSameNets(const std::array<Net, 4>& actual, const std::array<Net, 4>& expected) {
     for (int p = 0; p < 4; ++p)
-        for (int i = 0; i < 9; ++i)
-            expectPoint(actual[p][i], expected[p][i], 0.0);
-}
-
-std::vector<glrec::Primitive> record(TPatch& patch, int flags) {
-    glrec::reset();
-    patch.draw(TIndex(false, 0), TBarycentric(0, 0), flags);
-    return glrec::primitives();
+        expectSamePoints(actual[p], expected[p]);
 }
 
 // How far a point misses (x² + y² + z² − k² + b²)² = 4(ax − ek)² + 4b²y², relative to the
@@ -63,17 +54,6 @@ std::vector<int> quartersOf(const std::vector<glrec::Primitive>& triangleBlocks)
     for (const glrec::Primitive& block : triangleBlocks)
         quarters.push_back(quarterOf(block));
     return quarters;
-}
-
-TPoint4 sampleAt(const TBezierPatch& part, double u, double v) {
-    TPoint4 du{0, 0, 0, 0}, dv{0, 0, 0, 0};
-    return divideByWeight(part.evaluate(u, v, du, dv));
-}
-
-void expectVertexAt(const glrec::Vertex& vertex, const TPoint4& p) {
-    EXPECT_NEAR(vertex.x, p.x, 1e-12);
-    EXPECT_NEAR(vertex.y, p.y, 1e-12);
-    EXPECT_NEAR(vertex.z, p.z, 1e-12);
 }
 
 TEST(CyclideTest, DefaultPartZeroNet) {
@@ -132,7 +112,7 @@ TEST(CyclideTest, EverySampleLiesOnTheCyclide) {
         cyclide.setA(c.a);
         cyclide.setE(c.e);
         cyclide.setK(c.k);
-        const auto strips = record(cyclide, DrawMesh);
+        const auto strips = drawn(cyclide, DrawMesh);
         ASSERT_EQ(strips.size(), 4u * 2 * 7);
         for (const glrec::Primitive& strip : strips) {
             ASSERT_EQ(strip.vertices.size(), 7u);
@@ -146,7 +126,7 @@ TEST(CyclideTest, EverySampleLiesOnTheCyclide) {
 
 TEST(CyclideTest, DrawsMeshAndSurfaceOfPartsOneThreeZeroTwo) {
     TCyclide cyclide;
-    record(cyclide, DrawMesh | DrawSurface | DrawControlPoints | DrawHighlight | DrawIsolines);
+    drawn(cyclide, DrawMesh | DrawSurface | DrawControlPoints | DrawHighlight | DrawIsolines);
     const auto triangles = glrec::primitives(GL_TRIANGLES);
     EXPECT_EQ(quartersOf(triangles), (std::vector<int>{1, 3, 0, 2}));
     for (const glrec::Primitive& block : triangles)
@@ -158,9 +138,9 @@ TEST(CyclideTest, DrawsMeshAndSurfaceOfPartsOneThreeZeroTwo) {
 
 TEST(CyclideTest, NetFlagsDrawNothing) {
     TCyclide cyclide;
-    EXPECT_TRUE(record(cyclide, DrawControlPoints | DrawControlNet).empty());
+    EXPECT_TRUE(drawn(cyclide, DrawControlPoints | DrawControlNet).empty());
     cyclide.setHalf(true);
-    EXPECT_TRUE(record(cyclide, DrawControlNet | DrawHighlight | DrawIsolines).empty());
+    EXPECT_TRUE(drawn(cyclide, DrawControlNet | DrawHighlight | DrawIsolines).empty());
 }
 
 TEST(CyclideTest, HalfModeDrawsPartsOneAndThreeOverHalfTheirU) {
@@ -169,7 +149,7 @@ TEST(CyclideTest, HalfModeDrawsPartsOneAndThreeOverHalfTheirU) {
     cyclide.setHalf(true);
     EXPECT_TRUE(cyclide.isHalf());
 
-    record(cyclide, DrawMesh | DrawSurface | DrawControlPoints);
+    drawn(cyclide, DrawMesh | DrawSurface | DrawControlPoints);
     EXPECT_EQ(quartersOf(glrec::primitives(GL_TRIANGLES)), (std::vector<int>{1, 3}));
     const auto strips = glrec::primitives(GL_LINE_STRIP);
     ASSERT_EQ(strips.size(), 2u * 2 * 5);
@@ -180,7 +160,7 @@ TEST(CyclideTest, HalfModeDrawsPartsOneAndThreeOverHalfTheirU) {
         for (int l = 0; l < 5; ++l)
             for (int k = 0; k < 5; ++k)
                 expectVertexAt(strips[p * 10 + l].vertices[k],
-                               sampleAt(part, 0.5 * k / 4, l / 4.0));
+                               positionAt(part, 0.5 * k / 4, l / 4.0));
     }
     for (const glrec::Primitive& strip : strips)
         for (const glrec::Vertex& v : strip.vertices)
@@ -199,19 +179,19 @@ TEST(CyclideTest, LeavingHalfModeRestoresTheWholeDomain) {
     TCyclide cyclide;
     cyclide.setSamples(5);
     cyclide.setHalf(true);
-    record(cyclide, DrawMesh);
+    drawn(cyclide, DrawMesh);
     cyclide.setHalf(false);
     EXPECT_FALSE(cyclide.isHalf());
 
-    const auto strips = record(cyclide, DrawMesh);
+    const auto strips = drawn(cyclide, DrawMesh);
     ASSERT_EQ(strips.size(), 4u * 2 * 5);
     const int drawOrder[] = {1, 3, 0, 2};
     for (int p = 0; p < 4; ++p) {
         const TBezierPatch& part = cyclide.part(drawOrder[p]);
         for (int k = 0; k < 5; ++k)
-            expectVertexAt(strips[p * 10].vertices[k], sampleAt(part, k / 4.0, 0));
+            expectVertexAt(strips[p * 10].vertices[k], positionAt(part, k / 4.0, 0));
     }
-    EXPECT_EQ(quartersOf(record(cyclide, DrawSurface)), (std::vector<int>{1, 3, 0, 2}));
+    EXPECT_EQ(quartersOf(drawn(cyclide, DrawSurface)), (std::vector<int>{1, 3, 0, 2}));
 }
 
 TEST(CyclideTest, RefusedParametersChangeNothing) {
@@ -226,12 +206,7 @@ TEST(CyclideTest, RefusedParametersChangeNothing) {
         TCyclide cyclide;
         cyclide.setA(1.0);
         const auto before = netsOf(cyclide);
-        try {
-            (cyclide.*c.setter)(c.value);
-            ADD_FAILURE() << "accepted " << c.value;
-        } catch (const std::string& message) {
-            EXPECT_EQ(message, "Positive value required!");
-        }
+        expectThrownMessage([&] { (cyclide.*c.setter)(c.value); }, "Positive value required!");
         EXPECT_EQ(cyclide.a(), 1.0);
         EXPECT_EQ(cyclide.e(), 0.2);
         EXPECT_EQ(cyclide.k(), 0.3);
@@ -250,18 +225,8 @@ TEST(CyclideTest, HasNoAddressableControlPoints) {
     TCyclide cyclide;
     const auto before = netsOf(cyclide);
     for (const TIndex& index : {TIndex(true, 0), TIndex(false, 0), TIndex(true, 100)}) {
-        try {
-            cyclide.controlPoint(index);
-            ADD_FAILURE() << "controlPoint answered";
-        } catch (const std::string& message) {
-            EXPECT_EQ(message, "Invalid index");
-        }
-        try {
-            cyclide.setControlPoint(index, {1, 2, 3, 1});
-            ADD_FAILURE() << "setControlPoint accepted";
-        } catch (const std::string& message) {
-            EXPECT_EQ(message, "Invalid index");
-        }
+        expectThrownMessage([&] { cyclide.controlPoint(index); }, "Invalid index");
+        expectThrownMessage([&] { cyclide.setControlPoint(index, {1, 2, 3, 1}); }, "Invalid index");
     }
     expectSameNets(netsOf(cyclide), before);
 
@@ -295,7 +260,7 @@ TEST(CyclideTest, SamplesArePassedOnToEveryPart) {
     cyclide.setSamples(10);
     for (int p = 0; p < 4; ++p)
         EXPECT_EQ(cyclide.part(p).samples(), 10);
-    const auto strips = record(cyclide, DrawMesh);
+    const auto strips = drawn(cyclide, DrawMesh);
     ASSERT_EQ(strips.size(), 4u * 2 * 10);
     for (const glrec::Primitive& strip : strips)
         EXPECT_EQ(strip.vertices.size(), 10u);
@@ -312,19 +277,6 @@ TEST(CyclideTest, ShadingFlagIsPassedOnToEveryPart) {
         EXPECT_TRUE(cyclide.part(p).isSmooth());
 }
 
-} // namespace
-
-namespace {
-
-TPoint4 positionAt(const TBezierPatch& part, double u, double v) {
-    TPoint4 du{}, dv{};
-    return divideByWeight(part.evaluate(u, v, du, dv));
-}
-
-double length(const TPoint4& p) {
-    return std::sqrt(sqr(p.x) + sqr(p.y) + sqr(p.z));
-}
-
 // The parts' nets hold points at infinity along their borders; the derivatives there must
 // still be tangent to the surface, or smooth shading shows seams between the parts.
 TEST(CyclideTest, DerivativesAreTangentEverywhereIncludingThePartBorders) {
@@ -336,10 +288,10 @@ TEST(CyclideTest, DerivativesAreTangentEverywhereIncludingThePartBorders) {
             for (double v : {0.0, 0.6, 1.0}) {
                 TPoint4 du{}, dv{};
                 part.evaluate(u, v, du, dv);
-                const TPoint4 numericU =
-                    (1 / (2 * h)) * (positionAt(part, u + h, v) - positionAt(part, u - h, v));
-                const TPoint4 numericV =
-                    (1 / (2 * h)) * (positionAt(part, u, v + h) - positionAt(part, u, v - h));
+                const TPoint4 numericU = centralDifference(
+                    [&](double step) { return positionAt(part, u + step, v); }, h);
+                const TPoint4 numericV = centralDifference(
+                    [&](double step) { return positionAt(part, u, v + step); }, h);
                 for (int c = 0; c < 3; ++c) {
                     const double analytic[] = {du.x, du.y, du.z, dv.x, dv.y, dv.z};
                     const double numeric[] = {numericU.x, numericU.y, numericU.z,

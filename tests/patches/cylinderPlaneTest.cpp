@@ -11,13 +11,6 @@
 
 namespace {
 
-std::vector<TPoint4> netOf(const TPatch& patch, unsigned count) {
-    std::vector<TPoint4> net;
-    for (unsigned i = 0; i < count; ++i)
-        net.push_back(patch.controlPoint(TIndex(true, i)));
-    return net;
-}
-
 // Everything the three parameters determine, as the parts hold it.
 struct Geometry {
     std::vector<TPoint4> cylinder;
@@ -39,12 +32,6 @@ Geometry geometryOf(const TCylinderPlane& blend) {
     return g;
 }
 
-void expectSamePoints(const std::vector<TPoint4>& actual, const std::vector<TPoint4>& expected) {
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < actual.size(); ++i)
-        expectPoint(actual[i], expected[i], 0.0);
-}
-
 void expectSameGeometry(const Geometry& actual, const Geometry& expected) {
     expectSamePoints(actual.cylinder, expected.cylinder);
     EXPECT_EQ(actual.a, expected.a);
@@ -56,17 +43,6 @@ void expectSameGeometry(const Geometry& actual, const Geometry& expected) {
 
 bool isFinite(const TPoint4& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(p.w);
-}
-
-std::vector<glrec::Primitive> record(TPatch& patch, int flags) {
-    glrec::reset();
-    patch.draw(TIndex(false, 0), TBarycentric(0, 0), flags);
-    return glrec::primitives();
-}
-
-TPoint4 sampleAt(const TBezierPatch& part, double u, double v) {
-    TPoint4 du{0, 0, 0, 0}, dv{0, 0, 0, 0};
-    return divideByWeight(part.evaluate(u, v, du, dv));
 }
 
 TEST(CylinderPlaneTest, DefaultParameters) {
@@ -160,7 +136,7 @@ TEST(CylinderPlaneTest, BlendEdgeIsTheCylinderBottomCircle) {
         const std::vector<TPoint4> cylinder = netOf(blend.cylinderPart(), 10);
         const double axisX = 0.5 * (cylinder[0].x + cylinder[2].x);
         EXPECT_NEAR(axisX, blend.blendPart().e(), 1e-12);
-        const auto strips = record(blend, DrawMesh);
+        const auto strips = drawn(blend, DrawMesh);
         ASSERT_GT(strips.size(), 3u * 2 * 6);
         int bottomSamples = 0;
         for (std::size_t s = 0; s < strips.size() - 3 * 2 * 6; ++s)
@@ -177,14 +153,14 @@ TEST(CylinderPlaneTest, BlendEdgeIsTheCylinderBottomCircle) {
         for (int p : {1, 3}) {
             const TBezierPatch& half = blend.blendPart().part(p);
             for (int l = 0; l <= 8; ++l) {
-                const TPoint4 edge = sampleAt(half, 0, l / 8.0);
+                const TPoint4 edge = positionAt(half, 0, l / 8.0);
                 EXPECT_NEAR(edge.z, 0.0, 1e-12);
                 EXPECT_NEAR(std::hypot(edge.x - axisX, edge.y), r, 1e-9) << c.slant;
                 EXPECT_GE(p == 1 ? edge.y : -edge.y, -1e-12);
             }
             const double start = p == 1 ? axisX - r : axisX + r;
-            EXPECT_NEAR(sampleAt(half, 0, 0).x, start, 1e-9);
-            EXPECT_NEAR(sampleAt(half, 0, 1).x, 2 * axisX - start, 1e-9);
+            EXPECT_NEAR(positionAt(half, 0, 0).x, start, 1e-9);
+            EXPECT_NEAR(positionAt(half, 0, 1).x, 2 * axisX - start, 1e-9);
         }
     }
 }
@@ -197,7 +173,7 @@ TEST(CylinderPlaneTest, SteepSlantStaysFinite) {
     for (const auto* points : {&g.cylinder, &g.blendParts, &g.plane})
         for (const TPoint4& p : *points)
             EXPECT_TRUE(isFinite(p)) << p;
-    for (const glrec::Primitive& primitive : record(blend, DrawMesh | DrawSurface))
+    for (const glrec::Primitive& primitive : drawn(blend, DrawMesh | DrawSurface))
         for (const glrec::Vertex& v : primitive.vertices)
             ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
 }
@@ -216,12 +192,7 @@ TEST(CylinderPlaneTest, RefusedValuesChangeNothing) {
     for (const Case& c : cases) {
         TCylinderPlane blend;
         const Geometry before = geometryOf(blend);
-        try {
-            (blend.*c.setter)(c.value);
-            ADD_FAILURE() << "accepted " << c.value;
-        } catch (const std::string& message) {
-            EXPECT_EQ(message, "Positive value required!");
-        }
+        expectThrownMessage([&] { (blend.*c.setter)(c.value); }, "Positive value required!");
         EXPECT_EQ(blend.diameter(), 0.2);
         EXPECT_EQ(blend.slant(), 30.0);
         EXPECT_EQ(blend.distance(), 0.1);
@@ -269,7 +240,7 @@ TEST(CylinderPlaneTest, SamplesArePassedOnToAllParts) {
     for (int p = 0; p < 4; ++p)
         EXPECT_EQ(blend.blendPart().part(p).samples(), 7);
     EXPECT_EQ(blend.planePart().samples(), 7);
-    for (const glrec::Primitive& strip : record(blend, DrawMesh))
+    for (const glrec::Primitive& strip : drawn(blend, DrawMesh))
         EXPECT_EQ(strip.vertices.size(), 7u);
 }
 
@@ -293,14 +264,14 @@ TEST(CylinderPlaneTest, DrawsOnlyMeshesAndSurfaces) {
     TCylinderPlane blend;
     for (int flags : {DrawMesh | DrawSurface | DrawControlPoints,
                       DrawMesh | DrawSurface | DrawControlPoints | DrawHighlight | DrawIsolines}) {
-        record(blend, flags);
+        drawn(blend, flags);
         EXPECT_EQ(glrec::primitives(GL_TRIANGLES).size(), 4u);
         EXPECT_FALSE(glrec::primitives(GL_LINE_STRIP).empty());
         EXPECT_TRUE(glrec::primitives(GL_POINTS).empty());
         EXPECT_TRUE(glrec::primitives(GL_LINES).empty());
     }
 
-    const auto surfaces = record(blend, DrawSurface);
+    const auto surfaces = drawn(blend, DrawSurface);
     ASSERT_EQ(surfaces.size(), 4u);
     for (const glrec::Primitive& block : surfaces)
         EXPECT_EQ(block.mode, GLenum(GL_TRIANGLES));
@@ -312,25 +283,15 @@ TEST(CylinderPlaneTest, DrawsOnlyMeshesAndSurfaces) {
             EXPECT_LE(v.z, 1e-12);
     EXPECT_EQ(surfaces[3].vertices.size(), 19u * 19 * 2 * 3);
 
-    EXPECT_TRUE(record(blend, DrawControlNet | DrawControlPoints | DrawHighlight).empty());
+    EXPECT_TRUE(drawn(blend, DrawControlNet | DrawControlPoints | DrawHighlight).empty());
 }
 
 TEST(CylinderPlaneTest, HasNoAddressableControlPoints) {
     TCylinderPlane blend;
     const Geometry before = geometryOf(blend);
     for (const TIndex& index : {TIndex(true, 0), TIndex(false, 0)}) {
-        try {
-            blend.controlPoint(index);
-            ADD_FAILURE() << "controlPoint answered";
-        } catch (const std::string& message) {
-            EXPECT_EQ(message, "Invalid index");
-        }
-        try {
-            blend.setControlPoint(index, {1, 2, 3, 1});
-            ADD_FAILURE() << "setControlPoint accepted";
-        } catch (const std::string& message) {
-            EXPECT_EQ(message, "Invalid index");
-        }
+        expectThrownMessage([&] { blend.controlPoint(index); }, "Invalid index");
+        expectThrownMessage([&] { blend.setControlPoint(index, {1, 2, 3, 1}); }, "Invalid index");
     }
     // A ray through the plane's first corner finds nothing.
     const TPoint4 corner = before.plane[0];

@@ -1,4 +1,5 @@
 #include "glRecorder.h"
+#include "nurbsNets.h"
 #include "nurbsPatch.h"
 #include "testSupport.h"
 
@@ -16,14 +17,9 @@ const double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();
 const int allFlags =
     DrawMesh | DrawSurface | DrawControlPoints | DrawControlNet | DrawHighlight | DrawIsolines;
-const TIndex noSelection(false, 0);
 
-std::vector<glrec::Primitive> drawn(TNurbsPatch& patch, int flags, double u = 2.5, double v = 2.5,
-                                    const TIndex& selected = noSelection) {
-    glrec::reset();
-    patch.draw(selected, TBarycentric(u, v), flags);
-    return glrec::primitives();
-}
+// The middle of the default domain [2, 3]².
+const TBarycentric middle(2.5, 2.5);
 
 bool hasColour(const glrec::Vertex& v, const TColour& c) {
     return v.r == c.r && v.g == c.g && v.b == c.b;
@@ -37,14 +33,6 @@ std::vector<glrec::Primitive> coloured(const std::vector<glrec::Primitive>& all,
         if (p.mode == mode && !p.vertices.empty() && hasColour(p.vertices.front(), colour))
             result.push_back(p);
     return result;
-}
-
-TPoint4 at(const glrec::Vertex& v) {
-    return {v.x, v.y, v.z, 1};
-}
-
-double distance(const glrec::Vertex& v, const TPoint4& p) {
-    return std::sqrt(sqr(v.x - p.x) + sqr(v.y - p.y) + sqr(v.z - p.z));
 }
 
 // The flat default net widened to 4 columns: the u-domain [2, 4] has the spans [2, 3]
@@ -64,22 +52,13 @@ TNurbsPatch emptySpanPatch() {
     return patch;
 }
 
-const TPoint4 sphereCentre{0.5, 0.5, 0, 1};
-
-TNurbsPatch sphere(int samples) {
-    TNurbsPatch patch;
-    patch.setSamples(samples);
-    patch.loadSpherePreset(0.5, sphereCentre);
-    return patch;
-}
-
 double azimuth(const glrec::Vertex& v) {
     return std::atan2(v.y - 0.5, v.x - 0.5);
 }
 
 TEST(NurbsDrawTest, FlagsZeroOnlySetsTheStateAndSamples) {
     TNurbsPatch patch;
-    drawn(patch, 0);
+    drawn(patch, 0, middle);
     EXPECT_EQ(glrec::names(), (std::vector<std::string>{"glDisable", "glEnable"}));
     EXPECT_EQ(GLenum(glrec::calls()[0].args[0]), GLenum(GL_LIGHTING));
     EXPECT_EQ(GLenum(glrec::calls()[1].args[0]), GLenum(GL_DEPTH_TEST));
@@ -89,7 +68,7 @@ TEST(NurbsDrawTest, FlagsZeroOnlySetsTheStateAndSamples) {
 TEST(NurbsDrawTest, ElementsInOrder) {
     TNurbsPatch patch;
     patch.setSamples(2);
-    const auto all = drawn(patch, allFlags, 2.5, 2.5, TIndex(true, 4));
+    const auto all = drawn(patch, allFlags, middle, TIndex(true, 4));
     struct Expected {
         GLenum mode;
         TColour colour;
@@ -122,7 +101,7 @@ TEST(NurbsDrawTest, ElementsInOrder) {
 TEST(NurbsDrawTest, SurfaceAndMeshCoverEveryNonEmptySpanPair) {
     TNurbsPatch patch = emptySpanPatch();
     patch.setSamples(3);
-    const auto all = drawn(patch, DrawSurface | DrawMesh);
+    const auto all = drawn(patch, DrawSurface | DrawMesh, middle);
     ASSERT_EQ(patch.pointGrids().size(), 2u);
 
     const auto triangles = glrec::primitives(GL_TRIANGLES);
@@ -135,22 +114,22 @@ TEST(NurbsDrawTest, SurfaceAndMeshCoverEveryNonEmptySpanPair) {
     const std::size_t order[6] = {0, 1, 3, 3, 1, 4};
     for (std::size_t k = 0; k < 6; ++k) {
         const glrec::Vertex& v = triangles[0].vertices[first + k];
-        expectPoint(at(v), grid1[order[k]]);
-        expectPoint({v.nx, v.ny, v.nz, 0}, normals1[order[k]]);
+        expectPoint(position(v), grid1[order[k]]);
+        expectPoint(normal(v), normals1[order[k]]);
     }
 
     const auto mesh = coloured(all, GL_LINE_STRIP, colours::mesh);
     ASSERT_EQ(mesh.size(), 2u * 6);
     // Per grid: the rows of constant v first, then the columns of constant u.
-    expectPoint(at(mesh[6].vertices[2]), grid1[2]);
-    expectPoint(at(mesh[6 + 3].vertices[2]), grid1[6]);
+    expectPoint(position(mesh[6].vertices[2]), grid1[2]);
+    expectPoint(position(mesh[6 + 3].vertices[2]), grid1[6]);
 }
 
 TEST(NurbsDrawTest, FlatShadingSendsOneNormalPerTriangle) {
     TNurbsPatch patch;
     patch.setSamples(3);
     patch.setSmooth(false);
-    drawn(patch, DrawSurface);
+    drawn(patch, DrawSurface, middle);
     int normalsSent = 0;
     for (const glrec::Call& c : glrec::calls())
         normalsSent += c.name == "glNormal3d";
@@ -181,7 +160,7 @@ TEST(NurbsDrawTest, HighlightSpanFollowsTheParameter) {
     for (const Case& c : cases) {
         TNurbsPatch patch = twoSpanPatch();
         patch.setSamples(3);
-        const auto all = drawn(patch, DrawHighlight | DrawIsolines, c.u, 2.5);
+        const auto all = drawn(patch, DrawHighlight | DrawIsolines, TBarycentric(c.u, 2.5));
         const auto white = coloured(all, GL_POINTS, colours::white);
         ASSERT_EQ(white.size(), 1u) << c.u;
         EXPECT_NEAR(white[0].vertices[0].x, c.pointX, 1e-13) << c.u;
@@ -199,7 +178,8 @@ TEST(NurbsDrawTest, HighlightSpanFollowsTheParameter) {
     }
     // Exactly at the end the point is drawn short of it.
     TNurbsPatch patch = twoSpanPatch();
-    const auto white = coloured(drawn(patch, DrawHighlight, 4.0, 3.0), GL_POINTS, colours::white);
+    const auto white =
+        coloured(drawn(patch, DrawHighlight, TBarycentric(4.0, 3.0)), GL_POINTS, colours::white);
     ASSERT_EQ(white.size(), 1u);
     EXPECT_LT(white[0].vertices[0].x, 5.0 / 6);
     EXPECT_LT(white[0].vertices[0].y, 0.75);
@@ -213,7 +193,7 @@ TEST(NurbsDrawTest, HighlightOutsideTheDomainDrawsNothing) {
                           {nan, 2.5}, {2.5, nan}, {3 + 1e-12, 2.5}, {inf, 2.5}};
     for (const Case& c : cases) {
         TNurbsPatch patch;
-        EXPECT_TRUE(drawn(patch, DrawHighlight | DrawIsolines, c.u, c.v).empty())
+        EXPECT_TRUE(drawn(patch, DrawHighlight | DrawIsolines, TBarycentric(c.u, c.v)).empty())
             << c.u << " " << c.v;
     }
 }
@@ -236,7 +216,8 @@ TEST(NurbsDrawTest, NoHighlightWhenADirectionHasNoMoreControlPointsThanItsDegree
         patch.setDegree(c.dir, c.degree);
         patch.setControlPointCount(c.dir, c.count);
         std::vector<glrec::Primitive> all;
-        ASSERT_NO_THROW(all = drawn(patch, allFlags, c.u, c.v)) << c.dir << " " << c.count;
+        ASSERT_NO_THROW(all = drawn(patch, allFlags, TBarycentric(c.u, c.v)))
+            << c.dir << " " << c.count;
         EXPECT_TRUE(coloured(all, GL_POINTS, colours::white).empty());
         EXPECT_TRUE(glrec::primitives(GL_LINES).empty());
         EXPECT_TRUE(coloured(all, GL_LINE_STRIP, colours::yellow).empty());
@@ -254,7 +235,7 @@ TEST(NurbsDrawTest, NoHighlightWhenADirectionHasNoMoreControlPointsThanItsDegree
 
 TEST(NurbsDrawTest, SphereIsoCurves) {
     TNurbsPatch patch = sphere(5);
-    const auto all = drawn(patch, DrawIsolines, 2.0, 2.5);
+    const auto all = drawn(patch, DrawIsolines, TBarycentric(2.0, 2.5));
     EXPECT_TRUE(glrec::primitives(GL_POINTS).empty());
     EXPECT_TRUE(glrec::primitives(GL_LINES).empty());
 
@@ -309,20 +290,20 @@ TEST(NurbsDrawTest, SphereIsoCurves) {
 
 TEST(NurbsDrawTest, HighlightAtARepeatedKnotUsesTheSpanAfterItsLastCopy) {
     TNurbsPatch patch = sphere(5);
-    const auto all = drawn(patch, DrawHighlight | DrawIsolines, 3.0, 2.5);
+    const auto all = drawn(patch, DrawHighlight | DrawIsolines, TBarycentric(3.0, 2.5));
     const auto white = coloured(all, GL_POINTS, colours::white);
     ASSERT_EQ(white.size(), 1u);
     EXPECT_NEAR(white[0].vertices[0].z, 0.0, 1e-12); // the equator
     // The yellow polygon is the one of the u-span [3, 4]: equator to south pole.
     const auto polygon = coloured(all, GL_LINE_STRIP, colours::yellow)[0];
     EXPECT_NEAR(polygon.vertices.front().z, 0.0, 1e-12);
-    expectPoint(at(polygon.vertices.back()), {0.5, 0.5, -0.5, 1}, 1e-12);
+    expectPoint(position(polygon.vertices.back()), {0.5, 0.5, -0.5, 1}, 1e-12);
 }
 
 TEST(NurbsDrawTest, OneSampleDrawsNoSurfaceNoMeshAndNoCurves) {
     TNurbsPatch patch;
     patch.setSamples(1);
-    const auto all = drawn(patch, allFlags);
+    const auto all = drawn(patch, allFlags, middle);
     EXPECT_FALSE(patch.isEvaluated());
     EXPECT_TRUE(glrec::primitives(GL_TRIANGLES).empty());
     EXPECT_TRUE(coloured(all, GL_LINE_STRIP, colours::mesh).empty());
@@ -342,16 +323,16 @@ TEST(NurbsDrawTest, ControlPointsAreDrawnDividedOrRaw) {
     TNurbsPatch patch;
     patch.setControlPoint(TIndex(true, 4), {1, 2, 3, 0});
     patch.setControlPoint(TIndex(true, 0), {2, 4, 6, 2});
-    const auto all = drawn(patch, DrawControlNet | DrawControlPoints);
+    const auto all = drawn(patch, DrawControlNet | DrawControlPoints, middle);
     const auto points = glrec::primitives(GL_POINTS);
     ASSERT_EQ(points.size(), 1u);
-    expectPoint(at(points[0].vertices[4]), {1, 2, 3, 1});
-    expectPoint(at(points[0].vertices[0]), {1, 2, 3, 1});
+    expectPoint(position(points[0].vertices[4]), {1, 2, 3, 1});
+    expectPoint(position(points[0].vertices[0]), {1, 2, 3, 1});
     const auto net = coloured(all, GL_LINE_STRIP, colours::controlNet);
     ASSERT_EQ(net.size(), 6u);
-    expectPoint(at(net[1].vertices[1]), {1, 2, 3, 1}); // row 1, column 1
-    expectPoint(at(net[4].vertices[1]), {1, 2, 3, 1}); // column 1, row 1
-    expectPoint(at(net[0].vertices[0]), {1, 2, 3, 1});
+    expectPoint(position(net[1].vertices[1]), {1, 2, 3, 1}); // row 1, column 1
+    expectPoint(position(net[4].vertices[1]), {1, 2, 3, 1}); // column 1, row 1
+    expectPoint(position(net[0].vertices[0]), {1, 2, 3, 1});
 }
 
 TEST(NurbsDrawTest, SelectedPointIsBrighter) {
@@ -363,7 +344,7 @@ TEST(NurbsDrawTest, SelectedPointIsBrighter) {
         {TIndex(true, 4), 4}, {TIndex(true, 0), 0}, {TIndex(false, 4), -1}, {TIndex(true, 99), -1}};
     for (const Case& c : cases) {
         TNurbsPatch patch;
-        drawn(patch, DrawControlPoints, 2.5, 2.5, c.selected);
+        drawn(patch, DrawControlPoints, middle, c.selected);
         const auto points = glrec::primitives(GL_POINTS);
         ASSERT_EQ(points.size(), 1u);
         ASSERT_EQ(points[0].vertices.size(), 9u);
@@ -402,7 +383,7 @@ TEST(NurbsDrawTest, StateLeftBehind) {
     for (const Case& c : cases) {
         TNurbsPatch patch;
         patch.setSamples(c.samples);
-        drawn(patch, c.flags);
+        drawn(patch, c.flags, middle);
         const glrec::State s = glrec::finalState(start);
         EXPECT_FALSE(s.lighting) << c.flags;
         EXPECT_TRUE(s.depthTest) << c.flags;
@@ -437,7 +418,7 @@ TEST(NurbsDrawTest, NonFiniteAndHugeKnotsDrawWithoutFailing) {
         patch.setSamples(3);
         for (const Edit& e : c.edits)
             patch.setKnot(e.dir, e.i, e.value);
-        EXPECT_NO_THROW(drawn(patch, allFlags, c.u, c.v)) << c.u << " " << c.v;
+        EXPECT_NO_THROW(drawn(patch, allFlags, TBarycentric(c.u, c.v))) << c.u << " " << c.v;
     }
 }
 
@@ -450,7 +431,7 @@ TEST(NurbsDrawTest, SingleValueDomainShowsNoHighlight) {
     patch.setKnot(0, 3, 3);
     ASSERT_EQ(patch.domainStart(0), 3.0);
     ASSERT_EQ(patch.domainEnd(0), 3.0);
-    const auto all = drawn(patch, DrawHighlight | DrawIsolines, 3.0, 2.5);
+    const auto all = drawn(patch, DrawHighlight | DrawIsolines, TBarycentric(3.0, 2.5));
     EXPECT_TRUE(all.empty());
 }
 
@@ -483,14 +464,14 @@ TEST(NurbsDrawTest, EveryChangeIsDrawnAsAFreshPatchDrawsIt) {
         drawnBefore.setSamples(5);
         drawnBefore.setControlPoint(TIndex(true, 4), {0.5, 0.5, 0.5, 1});
         TNurbsPatch fresh = drawnBefore;
-        drawn(drawnBefore, allFlags, 2.6, 2.7);
-        drawn(drawnBefore, allFlags, 2.6, 2.7);
+        drawn(drawnBefore, allFlags, TBarycentric(2.6, 2.7));
+        drawn(drawnBefore, allFlags, TBarycentric(2.6, 2.7));
         e.apply(drawnBefore);
         e.apply(fresh);
-        drawn(fresh, allFlags, e.u, e.v);
-        const std::vector<glrec::Call> expected = glrec::calls();
-        drawn(drawnBefore, allFlags, e.u, e.v);
-        const std::vector<glrec::Call>& actual = glrec::calls();
+        const std::vector<glrec::Call> expected =
+            drawnCalls(fresh, allFlags, TBarycentric(e.u, e.v));
+        const std::vector<glrec::Call> actual =
+            drawnCalls(drawnBefore, allFlags, TBarycentric(e.u, e.v));
         ASSERT_EQ(actual.size(), expected.size()) << e.name;
         for (std::size_t i = 0; i < actual.size(); ++i)
             ASSERT_TRUE(actual[i].name == expected[i].name && actual[i].args == expected[i].args)
@@ -526,7 +507,7 @@ TEST(NurbsDrawTest, LargestSettingsDrawCappedGrids) {
         const std::size_t n = std::size_t(c.gridSamples);
 
         // The mesh shows the grids' shape: 2n strips of n points per span pair.
-        const std::vector<glrec::Primitive> mesh = drawn(patch, DrawMesh, 50, 50);
+        const std::vector<glrec::Primitive> mesh = drawn(patch, DrawMesh, TBarycentric(50, 50));
         EXPECT_EQ(patch.samples(), 99);
         ASSERT_EQ(patch.gridSamples(), c.gridSamples);
         ASSERT_EQ(patch.pointGrids().size(), c.pairs);
@@ -543,13 +524,14 @@ TEST(NurbsDrawTest, LargestSettingsDrawCappedGrids) {
             ASSERT_EQ(strip.vertices.size(), n);
         // The first grid's strips run through its own samples.
         for (std::size_t k = 0; k < n; ++k)
-            EXPECT_EQ(at(mesh[1].vertices[k]).x, patch.pointGrids()[0][k + n].x);
+            EXPECT_EQ(position(mesh[1].vertices[k]).x, patch.pointGrids()[0][k + n].x);
 
         // (n − 1)² cells of two triangles per span pair, counted in the calls (flat shading
         // keeps the record small).
         patch.setSmooth(false);
+        // The record is read in place: a copy of its millions of calls would double it.
         glrec::reset();
-        patch.draw(noSelection, TBarycentric(50, 50), DrawSurface);
+        patch.draw(TIndex(false, 0), TBarycentric(50, 50), DrawSurface);
         std::size_t vertices = 0;
         for (const glrec::Call& call : glrec::calls())
             vertices += call.name == "glVertex3d";
@@ -557,7 +539,7 @@ TEST(NurbsDrawTest, LargestSettingsDrawCappedGrids) {
 
         // The iso-curves keep the N samples asked for: one strip per span and direction.
         const double u = (patch.domainStart(0) + patch.domainEnd(0)) / 2;
-        const std::vector<glrec::Primitive> curves = drawn(patch, DrawIsolines, u, u);
+        const std::vector<glrec::Primitive> curves = drawn(patch, DrawIsolines, TBarycentric(u, u));
         ASSERT_EQ(curves.size(), 2 + 2 * std::size_t(99 - c.degree));
         for (std::size_t k = 2; k < curves.size(); ++k)
             EXPECT_EQ(curves[k].vertices.size(), 99u);

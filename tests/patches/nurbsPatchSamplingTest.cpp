@@ -1,4 +1,5 @@
 #include "glRecorder.h"
+#include "nurbsNets.h"
 #include "nurbsPatch.h"
 #include "testSupport.h"
 
@@ -15,27 +16,6 @@
 // reference they must agree with.
 
 namespace {
-
-// The knot window and local net of one span pair, built from the public interface.
-struct Span {
-    std::vector<double> uWindow, vWindow;
-    std::vector<TPoint4> net;
-};
-
-Span spanData(const TNurbsPatch& patch, unsigned s, unsigned t) {
-    const unsigned p = unsigned(patch.degree(0)), q = unsigned(patch.degree(1));
-    const unsigned countU = patch.controlPointCount(0);
-    Span span;
-    for (unsigned k = s - p; k <= s + p + 1; ++k)
-        span.uWindow.push_back(patch.knot(0, int(k)));
-    for (unsigned k = t - q; k <= t + q + 1; ++k)
-        span.vWindow.push_back(patch.knot(1, int(k)));
-    for (unsigned b = 0; b <= q; ++b)
-        for (unsigned a = 0; a <= p; ++a)
-            span.net.push_back(
-                patch.controlPoint(TIndex(true, (s - p + a) + (t - q + b) * countU)));
-    return span;
-}
 
 std::vector<unsigned> nonEmptySpans(const TNurbsPatch& patch, int dir) {
     std::vector<unsigned> spans;
@@ -57,24 +37,6 @@ double isolineAt(const TNurbsPatch& patch, int dir, unsigned s, int k, int n) {
     const double a = patch.knot(dir, int(s)), b = patch.knot(dir, int(s) + 1);
     const double t = (b - a) * (double(k) / double(n - 1)) + a;
     return k == n - 1 ? t - 1e-4 : t;
-}
-
-bool close(double fast, double reference) {
-    return std::fabs(fast - reference) <= 1e-12 * (1 + std::fabs(reference));
-}
-
-::testing::AssertionResult sameXyzw(const TPoint4& fast, const TPoint4& reference) {
-    if (close(fast.x, reference.x) && close(fast.y, reference.y) && close(fast.z, reference.z) &&
-        close(fast.w, reference.w))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << fast << " instead of " << reference;
-}
-
-::testing::AssertionResult sameXyz(const glrec::Vertex& fast, const TPoint4& reference) {
-    if (close(fast.x, reference.x) && close(fast.y, reference.y) && close(fast.z, reference.z))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "(" << fast.x << ", " << fast.y << ", " << fast.z << ") instead of " << reference;
 }
 
 // A smooth bumpy net over the unit square with weights between 0.5 and 2, stored
@@ -113,8 +75,6 @@ struct Case {
     std::vector<int> sampleCounts;
 };
 
-const TPoint4 centre{0.5, 0.5, 0, 1};
-
 const std::vector<Case>& hardCases() {
     static const std::vector<Case> cases = {
         {"rational cubic by quadratic, nine span pairs",
@@ -127,13 +87,7 @@ const std::vector<Case>& hardCases() {
              return patch;
          },
          {2, 99}},
-        {"sphere preset",
-         [] {
-             TNurbsPatch patch;
-             patch.loadSpherePreset(0.5, centre);
-             return patch;
-         },
-         {2, 99}},
+        {"sphere preset", [] { return sphere(); }, {2, 99}},
         {"repeated interior knots, double and full multiplicity",
          [] {
              TNurbsPatch patch = netOf(10, 7, 3, 2, true);
@@ -187,8 +141,8 @@ TEST(NurbsSamplingTest, EverySampleAndNormalMatchesEvaluate) {
                                 sampleAt(patch, 0, s, l, n), sampleAt(patch, 1, t, m, n), span.net,
                                 span.uWindow, span.vWindow, du, dv);
                             const std::size_t k = std::size_t(l + m * n);
-                            const auto pointOk = sameXyzw(points[k], divideByWeight(point));
-                            const auto normalOk = sameXyzw(normals[k], cross(du, dv));
+                            const auto pointOk = matchesOracle(points[k], divideByWeight(point));
+                            const auto normalOk = matchesOracle(normals[k], cross(du, dv));
                             if ((!pointOk || !normalOk) && ++failures <= 5)
                                 ADD_FAILURE()
                                     << "grid " << g << " sample " << l << ", " << m << ": "
@@ -248,51 +202,49 @@ TEST(NurbsSamplingTest, IsoCurvePolygonsAndStripsMatchBlossomAndEvaluate) {
             const std::vector<unsigned> spansV = nonEmptySpans(patch, 1);
             ASSERT_EQ(strips.size(), 2 + spansU.size() + spansV.size());
 
-            ASSERT_EQ(strips[0].vertices.size(), p + 1);
-            for (unsigned k = 0; k <= p; ++k)
-                EXPECT_TRUE(
-                    sameXyz(strips[0].vertices[k],
-                            divideByWeight(patch.blossom(endArguments(patch, 0, sU, k),
-                                                         std::vector<double>(q, vStar), span.net,
-                                                         span.uWindow, span.vWindow))))
-                    << "u-polygon point " << k;
-            ASSERT_EQ(strips[1].vertices.size(), q + 1);
-            for (unsigned k = 0; k <= q; ++k)
-                EXPECT_TRUE(
-                    sameXyz(strips[1].vertices[k],
-                            divideByWeight(patch.blossom(std::vector<double>(p, uStar),
-                                                         endArguments(patch, 1, sV, k), span.net,
-                                                         span.uWindow, span.vWindow))))
-                    << "v-polygon point " << k;
+            // Direction 0 draws the u-polygon and the u-strips, 1 the v-ones. A polygon point
+            // is the blossom with end arguments along its curve and the highlight across it.
+            const std::size_t degrees[] = {p, q};
+            const unsigned highlightSpans[] = {sU, sV};
+            const std::vector<unsigned>* curveSpans[] = {&spansU, &spansV};
+            const char* names[] = {"u", "v"};
+            for (int dir = 0; dir < 2; ++dir) {
+                const glrec::Primitive& polygon = strips[std::size_t(dir)];
+                ASSERT_EQ(polygon.vertices.size(), degrees[dir] + 1);
+                for (unsigned k = 0; k <= degrees[dir]; ++k) {
+                    const std::vector<double> ends =
+                        endArguments(patch, dir, highlightSpans[dir], k);
+                    const std::vector<double> uArguments =
+                        dir == 0 ? ends : std::vector<double>(p, uStar);
+                    const std::vector<double> vArguments =
+                        dir == 1 ? ends : std::vector<double>(q, vStar);
+                    EXPECT_TRUE(
+                        matchesOracle(polygon.vertices[k],
+                                      divideByWeight(patch.blossom(uArguments, vArguments, span.net,
+                                                                   span.uWindow, span.vWindow))))
+                        << names[dir] << "-polygon point " << k;
+                }
+            }
 
             const int n = patch.samples();
             std::size_t strip = 2;
-            for (unsigned s : spansU) {
-                const Span curveSpan = spanData(patch, s, sV);
-                ASSERT_EQ(strips[strip].vertices.size(), std::size_t(n));
-                for (int k = 0; k < n; ++k) {
-                    TPoint4 du, dv;
-                    EXPECT_TRUE(sameXyz(strips[strip].vertices[std::size_t(k)],
-                                        divideByWeight(patch.evaluate(
-                                            isolineAt(patch, 0, s, k, n), vStar, curveSpan.net,
-                                            curveSpan.uWindow, curveSpan.vWindow, du, dv))))
-                        << "u-strip over span " << s << ", vertex " << k;
+            for (int dir = 0; dir < 2; ++dir)
+                for (unsigned s : *curveSpans[dir]) {
+                    const Span curveSpan =
+                        dir == 0 ? spanData(patch, s, sV) : spanData(patch, sU, s);
+                    ASSERT_EQ(strips[strip].vertices.size(), std::size_t(n));
+                    for (int k = 0; k < n; ++k) {
+                        const double along = isolineAt(patch, dir, s, k, n);
+                        TPoint4 du, dv;
+                        EXPECT_TRUE(matchesOracle(
+                            strips[strip].vertices[std::size_t(k)],
+                            divideByWeight(patch.evaluate(
+                                dir == 0 ? along : uStar, dir == 1 ? along : vStar, curveSpan.net,
+                                curveSpan.uWindow, curveSpan.vWindow, du, dv))))
+                            << names[dir] << "-strip over span " << s << ", vertex " << k;
+                    }
+                    ++strip;
                 }
-                ++strip;
-            }
-            for (unsigned t : spansV) {
-                const Span curveSpan = spanData(patch, sU, t);
-                ASSERT_EQ(strips[strip].vertices.size(), std::size_t(n));
-                for (int k = 0; k < n; ++k) {
-                    TPoint4 du, dv;
-                    EXPECT_TRUE(sameXyz(strips[strip].vertices[std::size_t(k)],
-                                        divideByWeight(patch.evaluate(
-                                            uStar, isolineAt(patch, 1, t, k, n), curveSpan.net,
-                                            curveSpan.uWindow, curveSpan.vWindow, du, dv))))
-                        << "v-strip over span " << t << ", vertex " << k;
-                }
-                ++strip;
-            }
         }
     }
 }

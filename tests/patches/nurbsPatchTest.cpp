@@ -1,4 +1,5 @@
 #include "nurbsPatch.h"
+#include "nurbsNets.h"
 #include "testSupport.h"
 
 #include <gtest/gtest.h>
@@ -51,26 +52,6 @@ std::string show(const std::vector<double>& k) {
     return s;
 }
 
-// The knot window and local net of one span pair, built from the public interface.
-struct Span {
-    std::vector<double> uWindow, vWindow;
-    std::vector<TPoint4> net;
-};
-
-Span spanData(const TNurbsPatch& patch, int s, int t) {
-    const int p = patch.degree(0), q = patch.degree(1);
-    const int countU = int(patch.controlPointCount(0));
-    Span span;
-    for (int k = s - p; k <= s + p + 1; ++k)
-        span.uWindow.push_back(patch.knot(0, k));
-    for (int k = t - q; k <= t + q + 1; ++k)
-        span.vWindow.push_back(patch.knot(1, k));
-    for (int b = 0; b <= q; ++b)
-        for (int a = 0; a <= p; ++a)
-            span.net.push_back(point(patch, unsigned((s - p + a) + (t - q + b) * countU)));
-    return span;
-}
-
 TPoint4 evaluateAt(const TNurbsPatch& patch, const Span& span, double u, double v, TPoint4& du,
                    TPoint4& dv) {
     return patch.evaluate(u, v, span.net, span.uWindow, span.vWindow, du, dv);
@@ -81,16 +62,15 @@ TPoint4 positionAt(const TNurbsPatch& patch, const Span& span, double u, double 
     return divideByWeight(evaluateAt(patch, span, u, v, du, dv));
 }
 
-double distance(const TPoint4& a, const TPoint4& b) {
-    return std::sqrt(sqr(a.x - b.x) + sqr(a.y - b.y) + sqr(a.z - b.z));
-}
+// Control points picked by their index, each with what it must be.
+struct NetRow {
+    unsigned index;
+    TPoint4 expected;
+};
 
-const TPoint4 sphereCentre{0.5, 0.5, 0, 1};
-
-TNurbsPatch sphere() {
-    TNurbsPatch patch;
-    patch.loadSpherePreset(0.5, sphereCentre);
-    return patch;
+void expectRows(const TNurbsPatch& patch, const std::vector<NetRow>& rows, double tolerance) {
+    for (const NetRow& row : rows)
+        expectPoint(point(patch, row.index), row.expected, tolerance);
 }
 
 // --- knot normalisation ---
@@ -391,27 +371,23 @@ TEST(NurbsSphereTest, StructureAndTellingRows) {
     EXPECT_EQ(patch.samples(), 7);
 
     const double s = 0.7071067811865475, h = 0.4999999999999999;
-    struct Row {
-        unsigned index;
-        TPoint4 expected;
-    };
-    const Row rows[] = {
-        {0, {0, 0, r, 1}},
-        {1, {r * s, 0, r * s, s}},
-        {2, {r, 0, 0, 1}},
-        {3, {r * s, 0, -r * s, s}},
-        {4, {0, 0, -r, 1}},
-        {5, {0, 0, r * s, s}},
-        {6, {r * h, r * h, r * h, h}},
-        {7, {r * s, r * s, 0, s}},
-        {8, {r * h, r * h, -r * h, h}},
-        {9, {0, 0, -r * s, s}},
-        {16, {-r * h, r * h, r * h, h}},
-        {22, {-r, 0, 0, 1}},
-        {28, {-r * h, -r * h, -r * h, h}},
-    };
-    for (const Row& row : rows)
-        expectPoint(point(patch, row.index), row.expected, 0);
+    expectRows(patch,
+               {
+                   {0, {0, 0, r, 1}},
+                   {1, {r * s, 0, r * s, s}},
+                   {2, {r, 0, 0, 1}},
+                   {3, {r * s, 0, -r * s, s}},
+                   {4, {0, 0, -r, 1}},
+                   {5, {0, 0, r * s, s}},
+                   {6, {r * h, r * h, r * h, h}},
+                   {7, {r * s, r * s, 0, s}},
+                   {8, {r * h, r * h, -r * h, h}},
+                   {9, {0, 0, -r * s, s}},
+                   {16, {-r * h, r * h, r * h, h}},
+                   {22, {-r, 0, 0, 1}},
+                   {28, {-r * h, -r * h, -r * h, h}},
+               },
+               0);
     for (unsigned i = 0; i < 5; ++i)
         expectPoint(point(patch, 40 + i), point(patch, i), 0);
 }
@@ -477,9 +453,9 @@ TEST(NurbsSphereTest, DerivativesAreTakenPerSpanLocalParameter) {
     TPoint4 du, dv;
     evaluateAt(patch, span, u, v, du, dv);
     const TPoint4 dSdu =
-        (1 / (2 * e)) * (positionAt(patch, span, u + e, v) - positionAt(patch, span, u - e, v));
+        centralDifference([&](double step) { return positionAt(patch, span, u + step, v); }, e);
     const TPoint4 dSdv =
-        (1 / (2 * e)) * (positionAt(patch, span, u, v + e) - positionAt(patch, span, u, v - e));
+        centralDifference([&](double step) { return positionAt(patch, span, u, v + step); }, e);
     expectPoint(du, 2.0 * dSdu, 1e-8);
     expectPoint(dv, dSdv, 1e-8);
 }
@@ -491,16 +467,18 @@ TEST(NurbsCylinderTest, NetAndKnots) {
     EXPECT_EQ(patch.degree(1), 1);
     EXPECT_EQ(patch.controlPointCount(0), 5u);
     EXPECT_EQ(patch.controlPointCount(1), 2u);
-    struct Row {
-        unsigned index;
-        TPoint4 expected;
-    };
-    const Row rows[] = {{0, {1.1, 0, 0, 1}},  {1, {0, 0.1, 0, 0}}, {2, {0.9, 0, 0, 1}},
-                        {3, {0, -0.1, 0, 0}}, {4, {1.1, 0, 0, 1}}, {5, {1.1, 0, 1, 1}},
-                        {6, {0, 0.1, 0, 0}},  {7, {0.9, 0, 1, 1}}, {8, {0, -0.1, 0, 0}},
-                        {9, {1.1, 0, 1, 1}}};
-    for (const Row& row : rows)
-        expectPoint(point(patch, row.index), row.expected);
+    expectRows(patch,
+               {{0, {1.1, 0, 0, 1}},
+                {1, {0, 0.1, 0, 0}},
+                {2, {0.9, 0, 0, 1}},
+                {3, {0, -0.1, 0, 0}},
+                {4, {1.1, 0, 0, 1}},
+                {5, {1.1, 0, 1, 1}},
+                {6, {0, 0.1, 0, 0}},
+                {7, {0.9, 0, 1, 1}},
+                {8, {0, -0.1, 0, 0}},
+                {9, {1.1, 0, 1, 1}}},
+               1e-12);
     EXPECT_EQ(knots(patch, 0), (std::vector<double>{0, 1, 1, 2, 2, 3, 3, 4}));
     EXPECT_EQ(knots(patch, 1), (std::vector<double>{0, 1, 2, 3}));
     EXPECT_EQ(patch.domainStart(0), 1.0);
