@@ -269,6 +269,7 @@ TPoint4 TCoonsPatch::evaluate(double u, double v, TPoint4& du, TPoint4& dv) cons
 }
 
 // The parts of evaluate that depend on u alone, computed as evaluate computes them.
+// evaluate keeps its own copy of these terms: it is the oracle the sampling is held to.
 TCoonsPatch::TAlongU TCoonsPatch::alongU(double u) const {
     TAlongU a;
     a.u = u;

@@ -211,7 +211,8 @@ struct TContraction {
 // The last level at every pair of a u- and a v-parameter, handed to visit(l, m, level),
 // from a net stored column after column (column a, row j at j + a·rows): each column
 // contracted with the v-rows first (per v-parameter, two points per column, kept side by
-// side as eight numbers), then those with the u-rows.
+// side as eight numbers), then those with the u-rows. This is the innermost loop of the
+// sampling: after one size check it indexes and reads through plain pointers on purpose.
 template <typename Visit>
 void contractLastLevels(const std::vector<TPoint4>& byColumn, const TSpanBasis& uBasis,
                         const TSpanBasis& vBasis, std::vector<double>& columns, Visit visit) {
@@ -280,6 +281,7 @@ void forEachLastLevel(const std::vector<TPoint4>& net, const TSpanBasis& uBasis,
                            });
         return;
     }
+    // One size check for the whole copy: the transposition indexes without checks.
     net.at(columnCount * rowCount - 1);
     work.byColumn.resize(net.size());
     for (std::size_t j = 0; j < rowCount; ++j)
