@@ -1,6 +1,6 @@
 #include "bezierPatch.h"
 
-#include <GL/gl.h>
+#include "drawing.h"
 
 #include <cassert>
 #include <string>
@@ -21,13 +21,13 @@ TBezierPatch::~TBezierPatch() = default;
 
 TPoint4 TBezierPatch::controlPoint(const TIndex& index) const {
     if (!index.isValid())
-        throw std::string("Ivalid index");
+        throw std::string(messages::ivalidIndex);
     return controlPoints.at(index.index());
 }
 
 void TBezierPatch::setControlPoint(const TIndex& index, TPoint4 point) {
     if (!index.isValid())
-        throw std::string("Ivalid index");
+        throw std::string(messages::ivalidIndex);
     controlPoints.at(index.index()) = point;
     changed();
 }
@@ -103,19 +103,16 @@ void TBezierPatch::setDomain(double uFrom, double uTo, double vFrom, double vTo)
 void TBezierPatch::resetNet() {
     const int countU = degreeU + 1;
     controlPoints.resize(static_cast<std::size_t>(countU * (degreeV + 1)));
+    const TGridView net(controlPoints, static_cast<std::size_t>(countU));
     for (int j = 0; j <= degreeV; ++j)
         for (int i = 0; i <= degreeU; ++i)
-            controlPoints.at(static_cast<std::size_t>(i + j * countU)) = {
-                double(i) / degreeU, double(j) / degreeV, 0, 1};
+            net.at(i, j) = {double(i) / degreeU, double(j) / degreeV, 0, 1};
     changed();
 }
 
 TPoint4 TBezierPatch::evaluate(double u, double v, TPoint4& du, TPoint4& dv) const {
     std::vector<TPoint4> p = controlPoints;
-    const int stride = degreeU + 1;
-    auto at = [&](int i, int j) -> TPoint4& {
-        return p.at(static_cast<std::size_t>(i + j * stride));
-    };
+    const TGridView net(p, static_cast<std::size_t>(degreeU + 1));
 
     // Alternate u- and v-levels until a 2 × 2 net is left; its corners give the point
     // and both derivatives.
@@ -125,38 +122,26 @@ TPoint4 TBezierPatch::evaluate(double u, double v, TPoint4& du, TPoint4& dv) con
         if (m > 1) {
             for (int j = 0; j <= n; ++j)
                 for (int i = 0; i < m; ++i)
-                    at(i, j) = lerp(at(i, j), at(i + 1, j), u);
+                    net.at(i, j) = lerp(net.at(i, j), net.at(i + 1, j), u);
             --m;
         }
         if (n > 1) {
             for (int i = 0; i <= m; ++i)
                 for (int j = 0; j < n; ++j)
-                    at(i, j) = lerp(at(i, j), at(i, j + 1), v);
+                    net.at(i, j) = lerp(net.at(i, j), net.at(i, j + 1), v);
             --n;
         }
     }
 
-    const TPoint4 a = lerp(at(0, 0), at(1, 0), u);
-    const TPoint4 b = lerp(at(0, 1), at(1, 1), u);
+    const TPoint4 a = lerp(net.at(0, 0), net.at(1, 0), u);
+    const TPoint4 b = lerp(net.at(0, 1), net.at(1, 1), u);
     const TPoint4 s = lerp(a, b, v);
-    const TPoint4 e = lerp(at(0, 0), at(0, 1), v);
-    const TPoint4 f = lerp(at(1, 0), at(1, 1), v);
+    const TPoint4 e = lerp(net.at(0, 0), net.at(0, 1), v);
+    const TPoint4 f = lerp(net.at(1, 0), net.at(1, 1), v);
     du = rationalDerivative(e, f, degreeU, s);
     dv = rationalDerivative(a, b, degreeV, s);
     return s;
 }
-
-namespace {
-
-// The n parameters from start to end that the sample grid takes in one direction.
-std::vector<double> sampleParameters(double start, double end, std::size_t n) {
-    std::vector<double> t(n);
-    for (std::size_t k = 0; k < n; ++k)
-        t.at(k) = start + (double(k) / double(n - 1)) * (end - start);
-    return t;
-}
-
-} // namespace
 
 void TBezierPatch::evaluateAll() {
     const int n = samples();
@@ -179,17 +164,18 @@ void TBezierPatch::sampleRow(std::size_t l, std::size_t count) {
     const std::size_t m = static_cast<std::size_t>(degreeU);
     const std::size_t n = static_cast<std::size_t>(degreeV);
     const std::size_t stride = m + 1;
+    const TGridView net(controlPoints, stride);
     columns.resize(stride);
     lowerColumns.resize(stride);
     upperColumns.resize(stride);
     for (std::size_t i = 0; i < stride; ++i) {
         TPoint4 full{0, 0, 0, 0}, lower{0, 0, 0, 0}, upper{0, 0, 0, 0};
         for (std::size_t j = 0; j <= n; ++j)
-            full = full + vTable.value(l, j) * controlPoints.at(i + j * stride);
+            full = full + vTable.value(l, j) * net.at(i, j);
         for (std::size_t j = 0; j < n; ++j) {
             const double b = vTable.lowerValue(l, j);
-            lower = lower + b * controlPoints.at(i + j * stride);
-            upper = upper + b * controlPoints.at(i + (j + 1) * stride);
+            lower = lower + b * net.at(i, j);
+            upper = upper + b * net.at(i, j + 1);
         }
         columns.at(i) = full;
         lowerColumns.at(i) = lower;
@@ -197,6 +183,7 @@ void TBezierPatch::sampleRow(std::size_t l, std::size_t count) {
     }
 
     const double v = vTable.parameter(l);
+    const TGridView pointGrid(points, count), normalGrid(normals, count);
     for (std::size_t k = 0; k < count; ++k) {
         TPoint4 e{0, 0, 0, 0}, f{0, 0, 0, 0}, a{0, 0, 0, 0}, b{0, 0, 0, 0};
         for (std::size_t i = 0; i < m; ++i) {
@@ -210,10 +197,9 @@ void TBezierPatch::sampleRow(std::size_t l, std::size_t count) {
             b = b + c * upperColumns.at(i);
         }
         const TPoint4 s = lerp(a, b, v);
-        const std::size_t idx = k + l * count;
-        points.at(idx) = divideByWeight(s);
+        pointGrid.at(k, l) = divideByWeight(s);
         // Not normalised: the drawing leaves that to GL_NORMALIZE.
-        normals.at(idx) =
+        normalGrid.at(k, l) =
             cross(rationalDerivative(e, f, degreeU, s), rationalDerivative(a, b, degreeV, s));
     }
 }
@@ -299,32 +285,27 @@ void TBezierPatch::updateIsoCurves(const TBarycentric& highlight) {
 void TBezierPatch::drawIsoCurves(const TBarycentric& highlight) {
     updateIsoCurves(highlight);
     const TIsoCurveCache& cache = isoCurveCache;
-    setColour(colours::yellow);
-    controlPolyline(cache.uConstPolygon);
-    if (!cache.uConstCurve.empty())
-        lineStrip(cache.uConstCurve);
-    setColour(colours::magenta);
-    controlPolyline(cache.vConstPolygon);
-    if (!cache.vConstCurve.empty())
-        lineStrip(cache.vConstCurve);
+    drawing::drawIsoCurve(drawing::colours::yellow, cache.uConstPolygon, cache.uConstCurve);
+    drawing::drawIsoCurve(drawing::colours::magenta, cache.vConstPolygon, cache.vConstCurve);
 }
 
 void TBezierPatch::draw(const TIndex& selected, const TBarycentric& highlight, int flags) {
     if (!evaluated)
         evaluateAll();
-    beginDrawing();
+    drawing::beginDrawing();
     const int n = samples();
     if (flags & DrawSurface)
-        drawGridSurface(points, normals, n, smooth);
+        drawing::drawGridSurface(points, normals, n, smooth);
     if (flags & DrawMesh)
-        drawGridMesh(points, n);
+        drawing::drawGridMesh(points, n);
     if (flags & DrawControlNet)
-        drawControlNetGrid(controlPoints, degreeU + 1, degreeV + 1);
+        drawing::drawControlNetGrid(controlPoints, degreeU + 1, degreeV + 1);
     if (flags & DrawControlPoints)
-        drawControlPoints(controlPoints, selected);
+        drawing::drawControlPoints(controlPoints, selected);
     if (flags & DrawHighlight) {
         updateHighlight(highlight);
-        drawHighlightWithNormal(highlightCache.point, highlightCache.du, highlightCache.dv);
+        drawing::drawHighlightWithNormal(highlightCache.point, highlightCache.du,
+                                         highlightCache.dv);
     }
     if (flags & DrawIsolines)
         drawIsoCurves(highlight);

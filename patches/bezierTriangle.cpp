@@ -1,6 +1,6 @@
 #include "bezierTriangle.h"
 
-#include <GL/gl.h>
+#include "drawing.h"
 
 #include <new>
 #include <string>
@@ -12,7 +12,7 @@ namespace {
 constexpr double sqrt3 = 1.7320508075688772;
 
 // The normal of the highlight is grey, so that the three derivatives keep the primaries.
-constexpr TColour normalColour{0.7f, 0.7f, 0.7f};
+constexpr drawing::TColour normalColour{0.7f, 0.7f, 0.7f};
 
 constexpr TPoint4 zeroPoint{0.0, 0.0, 0.0, 0.0};
 
@@ -41,6 +41,18 @@ std::vector<TPoint4> defaultNet(int n) {
     return net;
 }
 
+// Control point (k, j) of a triangular net of degree n, the point at netIndex(k, j, n).
+class TTriangleNetView {
+public:
+    TTriangleNetView(const std::vector<TPoint4>& net, int n) : net(net), n(n) {}
+
+    const TPoint4& at(int k, int j) const { return net.at(TBezierTriangle::netIndex(k, j, n)); }
+
+private:
+    const std::vector<TPoint4>& net;
+    const int n;
+};
+
 // One level of the barycentric de Casteljau algorithm, in place. The indices keep the
 // layout of the full net; visiting rows and columns in ascending order reads only points
 // that this level has not replaced yet.
@@ -57,7 +69,8 @@ void deCasteljauLevel(std::vector<TPoint4>& q, int n, int level, double u, doubl
 
 // The m + 1 Bernstein polynomials of degree m at t, C(m, k) t^k (1 - t)^(m - k), each from
 // the one before it, starting at the end nearer to t: inside [0, 1] that start is at least
-// 2^-m and the ratio at most 1. At t = 0 and t = 1 they are exactly 0 and 1.
+// 2^-m and the ratio at most 1. At t = 0 and t = 1 they are exactly 0 and 1. This is not
+// the recurrence of TBernsteinTable, whose values differ from these in the last bits.
 void bernsteinValues(int m, double t, std::vector<double>& values) {
     values.resize(position(m + 1));
     const bool fromStart = t <= 0.5;
@@ -114,17 +127,17 @@ TPoint4 curvePoint(const std::vector<double>& basis, const std::vector<TPoint4>&
 // a curve of degree n - 1 in v's share of 1 - w, whose control points are found once per row.
 class TRowSampler {
 public:
-    TRowSampler(const std::vector<TPoint4>& net, int n) : net(net), n(n) {}
+    TRowSampler(const std::vector<TPoint4>& net, int n) : net(net, n), n(n) {}
 
     void startRow(double w) {
         const int m = n - 1;
         bernsteinValues(m, w, weights);
         combineLines(
-            weights, [this](int j, int k) { return point(k, j); }, lastLevel[0]);
+            weights, [this](int j, int k) { return net.at(k, j); }, lastLevel[0]);
         combineLines(
-            weights, [this](int j, int k) { return point(k + 1, j); }, lastLevel[1]);
+            weights, [this](int j, int k) { return net.at(k + 1, j); }, lastLevel[1]);
         combineLines(
-            weights, [this](int j, int k) { return point(k, j + 1); }, lastLevel[2]);
+            weights, [this](int j, int k) { return net.at(k, j + 1); }, lastLevel[2]);
     }
 
     // The three last-level points where v takes the share sigma of 1 - w.
@@ -136,33 +149,25 @@ public:
     }
 
 private:
-    const TPoint4& point(int k, int j) const { return net.at(TBezierTriangle::netIndex(k, j, n)); }
-
-    const std::vector<TPoint4>& net;
+    const TTriangleNetView net;
     const int n;
     std::vector<double> weights;
     std::vector<double> basis;
     std::array<std::vector<TPoint4>, 3> lastLevel;
 };
 
-void smoothVertex(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals,
-                  std::size_t s) {
-    sendNormal(normals.at(s));
-    sendVertex(points.at(s));
-}
-
 void smoothTriangle(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals,
                     std::size_t a, std::size_t b, std::size_t c) {
-    smoothVertex(points, normals, a);
-    smoothVertex(points, normals, b);
-    smoothVertex(points, normals, c);
+    drawing::smoothVertex(points, normals, a);
+    drawing::smoothVertex(points, normals, b);
+    drawing::smoothVertex(points, normals, c);
 }
 
 void flatTriangle(const TPoint4& normal, const TPoint4& a, const TPoint4& b, const TPoint4& c) {
-    sendNormal(normal);
-    sendVertex(a);
-    sendVertex(b);
-    sendVertex(c);
+    drawing::sendNormal(normal);
+    drawing::sendVertex(a);
+    drawing::sendVertex(b);
+    drawing::sendVertex(c);
 }
 
 // The band between sample rows i and i + 1: per position X the triangle with two corners
@@ -196,10 +201,10 @@ void drawTriangleSurface(const std::vector<TPoint4>& points, const std::vector<T
                          int sampleCount, bool smooth) {
     if (sampleCount < 2)
         return;
-    beginSurface();
+    drawing::beginSurface();
     for (int i = 0; i <= sampleCount - 2; ++i)
         bandTriangles(points, normals, sampleCount, i, smooth);
-    endSurface();
+    drawing::endSurface();
 }
 
 // count samples starting at index first, the step after the r-th one being step(r).
@@ -220,58 +225,48 @@ void drawTriangleMesh(const std::vector<TPoint4>& points, int sampleCount) {
     const int N = sampleCount;
     if (N < 2)
         return;
-    beginMesh();
+    drawing::beginMesh();
     for (int a = 0; a < N; ++a)
-        lineStrip(sampleLine(points, TBezierTriangle::sampleIndex(a, 0, N), N - a,
-                             [](int) { return std::size_t(1); }));
+        drawing::lineStrip(sampleLine(points, TBezierTriangle::sampleIndex(a, 0, N), N - a,
+                                      [](int) { return std::size_t(1); }));
     for (int c = 0; c < N; ++c)
-        lineStrip(sampleLine(points, position(c), N - c, [N](int r) { return position(N - r); }));
+        drawing::lineStrip(
+            sampleLine(points, position(c), N - c, [N](int r) { return position(N - r); }));
     for (int c = 1; c < N; ++c)
-        lineStrip(
+        drawing::lineStrip(
             sampleLine(points, position(c), c + 1, [N](int r) { return position(N - 1 - r); }));
 }
 
 // Lines where the power of w, of v and of u stays constant.
 void drawTriangleNet(const std::vector<TPoint4>& net, int n) {
-    const auto point = [&net, n](int k, int j) {
-        return net.at(TBezierTriangle::netIndex(k, j, n));
-    };
-    beginControlNet();
+    const TTriangleNetView point(net, n);
+    drawing::beginControlNet();
     for (int j = 0; j <= n; ++j) {
         std::vector<TPoint4> row;
         for (int k = 0; k <= n - j; ++k)
-            row.push_back(point(k, j));
-        controlPolyline(row);
+            row.push_back(point.at(k, j));
+        drawing::controlPolyline(row);
     }
     for (int c = 0; c <= n; ++c) {
         std::vector<TPoint4> column;
         for (int r = 0; r <= n - c; ++r)
-            column.push_back(point(c, r));
-        controlPolyline(column);
+            column.push_back(point.at(c, r));
+        drawing::controlPolyline(column);
     }
     for (int c = 1; c <= n; ++c) {
         std::vector<TPoint4> diagonal;
         for (int r = 0; r <= c; ++r)
-            diagonal.push_back(point(c - r, r));
-        controlPolyline(diagonal);
+            diagonal.push_back(point.at(c - r, r));
+        drawing::controlPolyline(diagonal);
     }
 }
 
 void drawHighlightPoint(const TPoint4& point, const TPoint4& d1, const TPoint4& d2,
                         const TPoint4& d3) {
-    drawHighlight(divideByWeight(point), {{colours::red, d1},
-                                          {colours::green, d2},
-                                          {colours::blue, d3},
-                                          {normalColour, cross(d1, d2)}});
-}
-
-// An iso-curve in its colour: its control polygon, then the curve through its samples.
-void drawIsoCurve(const TColour& colour, const std::vector<TPoint4>& polygon,
-                  const std::vector<TPoint4>& curve) {
-    setColour(colour);
-    controlPolyline(polygon);
-    if (!curve.empty())
-        lineStrip(curve);
+    drawing::drawHighlight(divideByWeight(point), {{drawing::colours::red, d1},
+                                                   {drawing::colours::green, d2},
+                                                   {drawing::colours::blue, d3},
+                                                   {normalColour, cross(d1, d2)}});
 }
 
 } // namespace
@@ -292,13 +287,13 @@ void TBezierTriangle::samplesChanged(int, int) {
 
 TPoint4 TBezierTriangle::controlPoint(const TIndex& index) const {
     if (!index.isValid())
-        throw std::string("Invalid index");
+        throw std::string(messages::invalidIndex);
     return controlPoints.at(index.index());
 }
 
 void TBezierTriangle::setControlPoint(const TIndex& index, TPoint4 point) {
     if (!index.isValid())
-        throw std::string("Invalid index");
+        throw std::string(messages::invalidIndex);
     controlPoints.at(index.index()) = point;
     changed();
 }
@@ -336,7 +331,7 @@ TIndex TBezierTriangle::findControlPoint(const TPoint4& origin, const TPoint4& d
 void TBezierTriangle::draw(const TIndex& selected, const TBarycentric& highlight, int flags) {
     if (!evaluated)
         evaluateAll();
-    beginDrawing();
+    drawing::beginDrawing();
     if (flags & DrawSurface)
         drawTriangleSurface(points, normals, samples(), smooth);
     if (flags & DrawMesh)
@@ -344,16 +339,17 @@ void TBezierTriangle::draw(const TIndex& selected, const TBarycentric& highlight
     if (flags & DrawControlNet)
         drawTriangleNet(controlPoints, degreeN);
     if (flags & DrawControlPoints)
-        drawControlPoints(controlPoints, selected);
+        drawing::drawControlPoints(controlPoints, selected);
     if (!(flags & (DrawHighlight | DrawIsolines)))
         return;
     const THighlightGeometry& geometry = highlightGeometry(highlight, flags);
     if (flags & DrawHighlight)
         drawHighlightPoint(geometry.point, geometry.d1, geometry.d2, geometry.d3);
     if (flags & DrawIsolines) {
-        const TColour curveColours[] = {colours::yellow, colours::magenta, colours::cyan};
+        const drawing::TColour curveColours[] = {drawing::colours::yellow,
+                                                 drawing::colours::magenta, drawing::colours::cyan};
         for (std::size_t c = 0; c < 3; ++c)
-            drawIsoCurve(curveColours[c], geometry.polygons.at(c), geometry.curves.at(c));
+            drawing::drawIsoCurve(curveColours[c], geometry.polygons.at(c), geometry.curves.at(c));
     }
 }
 
@@ -436,20 +432,18 @@ void TBezierTriangle::evaluateAll() {
 std::array<std::vector<TPoint4>, 3>
 TBezierTriangle::isoCurvePolygons(const TBarycentric& highlight) const {
     const int n = degreeN;
-    const auto point = [this, n](int k, int j) -> const TPoint4& {
-        return controlPoints.at(netIndex(k, j, n));
-    };
+    const TTriangleNetView net(controlPoints, n);
     std::array<std::vector<TPoint4>, 3> polygons;
     std::vector<double> weights;
     bernsteinValues(n, highlight.u(), weights);
     combineLines(
-        weights, [&](int i, int j) { return point(n - i - j, j); }, polygons[0]);
+        weights, [&](int i, int j) { return net.at(n - i - j, j); }, polygons[0]);
     bernsteinValues(n, highlight.v(), weights);
     combineLines(
-        weights, [&](int k, int j) { return point(k, j); }, polygons[1]);
+        weights, [&](int k, int j) { return net.at(k, j); }, polygons[1]);
     bernsteinValues(n, highlight.w(), weights);
     combineLines(
-        weights, [&](int j, int k) { return point(k, j); }, polygons[2]);
+        weights, [&](int j, int k) { return net.at(k, j); }, polygons[2]);
     return polygons;
 }
 

@@ -1,5 +1,7 @@
 #include "coonsPatch.h"
 
+#include "drawing.h"
+
 #include <cassert>
 #include <cstddef>
 #include <optional>
@@ -89,14 +91,14 @@ std::size_t TCoonsPatch::gridSize(int n) {
 
 TPoint4 TCoonsPatch::controlPoint(const TIndex& index) const {
     if (!index.isValid())
-        throw std::string("Invalid index");
+        throw std::string(messages::invalidIndex);
     const TCurvePosition p = curvePosition(index);
     return curves[p.curve].at(p.position);
 }
 
 void TCoonsPatch::setControlPoint(const TIndex& index, TPoint4 point) {
     if (!index.isValid())
-        throw std::string("Ivalid index");
+        throw std::string(messages::ivalidIndex);
     const TCurvePosition p = curvePosition(index);
     curves[p.curve].at(p.position) = point;
     // Both copies of a corner must stay equal, or the surface leaves its boundary there.
@@ -154,26 +156,26 @@ TIndex TCoonsPatch::findControlPoint(const TPoint4& origin, const TPoint4& direc
 void TCoonsPatch::draw(const TIndex& selected, const TBarycentric&, int flags) {
     if (!evaluated)
         evaluateAll();
-    beginDrawing();
+    drawing::beginDrawing();
     const int n = samples();
     // The samples (k, l) of the grid are element k + l·n, as the shared grid drawing expects.
     if (flags & DrawSurface)
-        drawGridSurface(points, normals, n, smooth);
+        drawing::drawGridSurface(points, normals, n, smooth);
     if (flags & DrawMesh)
-        drawGridMesh(points, n);
+        drawing::drawGridMesh(points, n);
     if (flags & DrawControlNet) {
-        beginControlNet();
+        drawing::beginControlNet();
         for (const std::vector<TPoint4>& curve : curves)
-            controlPolyline(curve);
+            drawing::controlPolyline(curve);
     }
     if (flags & DrawControlPoints) {
         // Each corner is drawn once per curve that holds it, coloured by that copy's index.
-        beginControlPoints();
+        drawing::beginControlPoints();
         for (unsigned k = 0; k < 4; ++k)
             for (std::size_t i = 0; i < curves[k].size(); ++i)
-                controlPointVertex(curves[k][i],
-                                   selected.isValid() && selected.index() == indexOf(k, i));
-        endControlPoints();
+                drawing::controlPointVertex(curves[k][i], selected.isValid() &&
+                                                              selected.index() == indexOf(k, i));
+        drawing::endControlPoints();
     }
 }
 
@@ -267,6 +269,7 @@ TPoint4 TCoonsPatch::evaluate(double u, double v, TPoint4& du, TPoint4& dv) cons
 }
 
 // The parts of evaluate that depend on u alone, computed as evaluate computes them.
+// evaluate keeps its own copy of these terms: it is the oracle the sampling is held to.
 TCoonsPatch::TAlongU TCoonsPatch::alongU(double u) const {
     TAlongU a;
     a.u = u;
@@ -342,6 +345,7 @@ void TCoonsPatch::evaluateAll() {
         uSamples.at(k) = alongU(t);
         vSamples.at(k) = alongV(t);
     }
+    const TGridView pointGrid(points, N), normalGrid(normals, N);
     for (std::size_t i = 0; i < N; ++i)
         for (std::size_t j = 0; j < N; ++j) {
             TPoint4 du, dv;
@@ -349,8 +353,8 @@ void TCoonsPatch::evaluateAll() {
             // Stored divided, so that a weighted boundary point is drawn where its control
             // point is.
             const TPoint4 sample = divideByWeight(s);
-            points.at(i * N + j) = sample;
-            normals.at(i * N + j) = sampleNormal(sample, du, dv);
+            pointGrid.at(j, i) = sample;
+            normalGrid.at(j, i) = sampleNormal(sample, du, dv);
         }
     evaluated = true;
 }

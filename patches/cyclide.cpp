@@ -7,12 +7,6 @@ namespace {
 
 constexpr int netSize = 9;
 
-void requirePositive(double value) {
-    // The test is value <= 0, so a NaN is not refused.
-    if (value <= 0)
-        throw std::string("Positive value required!");
-}
-
 // A point of weight w on the x axis, stored homogeneous.
 TPoint4 onAxis(double weightedX, double weight) {
     return {weightedX, 0, 0, weight};
@@ -45,11 +39,11 @@ void TCyclide::samplesChanged(int, int newCount) {
 TCyclide::~TCyclide() = default;
 
 TPoint4 TCyclide::controlPoint(const TIndex&) const {
-    throw std::string("Invalid index");
+    throw std::string(messages::invalidIndex);
 }
 
 void TCyclide::setControlPoint(const TIndex&, TPoint4) {
-    throw std::string("Invalid index");
+    throw std::string(messages::invalidIndex);
 }
 
 int TCyclide::degree(int) const {

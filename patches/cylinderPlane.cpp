@@ -43,12 +43,6 @@ TBlendGeometry construct(double D, double S, double T) {
     return geometry;
 }
 
-// The test is value <= 0, so a NaN is not refused.
-void requirePositive(double value) {
-    if (value <= 0)
-        throw std::string("Positive value required!");
-}
-
 // The blend refuses a parameter of 0 or less, which slants far beyond 90 degrees produce.
 // Refusing such parameters before anything is stored keeps the three parts consistent
 // instead of leaving the cylinder rebuilt and the blend and plane as they were.
@@ -81,11 +75,11 @@ void TCylinderPlane::samplesChanged(int, int newCount) {
 TCylinderPlane::~TCylinderPlane() = default;
 
 TPoint4 TCylinderPlane::controlPoint(const TIndex&) const {
-    throw std::string("Invalid index");
+    throw std::string(messages::invalidIndex);
 }
 
 void TCylinderPlane::setControlPoint(const TIndex&, TPoint4) {
-    throw std::string("Invalid index");
+    throw std::string(messages::invalidIndex);
 }
 
 int TCylinderPlane::degree(int) const {

@@ -1,5 +1,7 @@
 #include "nurbsPatch.h"
 
+#include "drawing.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -26,7 +28,7 @@ class TDeBoorNet {
 public:
     TDeBoorNet(const std::vector<TPoint4>& localNet, unsigned p) : q(localNet), rowLength(p + 1) {}
 
-    TPoint4& at(std::size_t a, std::size_t b) { return q.at(a + b * rowLength); }
+    TPoint4& at(std::size_t a, std::size_t b) { return TGridView(q, rowLength).at(a, b); }
 
     // One de Boor step in u at level i on the rows firstRow … lastRow.
     void stepU(double u, const std::vector<double>& window, unsigned p, unsigned i,
@@ -75,21 +77,6 @@ std::vector<unsigned> nonEmptySpans(const std::vector<double>& knots, unsigned d
     return spans;
 }
 
-// Sample l of n over span s, the last one backed off into the span.
-double sampleParameter(const std::vector<double>& knots, unsigned s, int l, int n) {
-    const double start = knots.at(s);
-    const double t = start + (knots.at(s + 1) - start) * (double(l) / double(n - 1));
-    return l == n - 1 ? t - sampleBackOff : t;
-}
-
-// Vertex k of n of an iso-curve strip over span s.
-double isolineParameter(const std::vector<double>& knots, unsigned s, int k, int n) {
-    const double a = knots.at(s);
-    const double b = knots.at(s + 1);
-    const double t = (b - a) * (double(k) / double(n - 1)) + a;
-    return k == n - 1 ? t - isolineBackOff : t;
-}
-
 // The span that holds t: the last one whose start is not above t. It never passes the
 // last span, since a huge or infinite end knot can swallow the back-off at the domain end.
 unsigned spanHolding(const std::vector<double>& knots, unsigned degree, unsigned count, double t) {
@@ -128,14 +115,15 @@ double deBoorAlpha(double x, const std::vector<double>& window, unsigned k, unsi
     return (x - window.at(k)) / (window.at(k + i) - window.at(k));
 }
 
-// The α of every de Boor step at x, level i (1 … degree) and position k at
-// i·(degree + 1) + k.
+// The α of every de Boor step at x, level i (1 … degree) and position k at (k, i) of a
+// grid degree + 1 wide.
 std::vector<double> stepAlphas(double x, const std::vector<double>& window, unsigned degree) {
     const std::size_t width = std::size_t(degree) + 1;
     std::vector<double> alphas(width * width);
+    const TGridView alpha(alphas, width);
     for (unsigned i = 1; i <= degree; ++i)
         for (unsigned k = degree - i + 1; k <= degree; ++k)
-            alphas.at(i * width + k) = deBoorAlpha(x, window, k, i);
+            alpha.at(k, i) = deBoorAlpha(x, window, k, i);
     return alphas;
 }
 
@@ -181,10 +169,11 @@ public:
           alphas(parameters.size()) {
         window.at(2 * std::size_t(degree) + 1);
         std::vector<double> stepAlphas;
+        const TGridView table(rows, width);
         for (std::size_t l = 0; l < parameters.size(); ++l) {
             const double x = parameters[l];
-            lastLevelRows(x, window, degree, stepAlphas, &rows.at(2 * l * width),
-                          &rows.at((2 * l + 1) * width));
+            lastLevelRows(x, window, degree, stepAlphas, &table.at(0, 2 * l),
+                          &table.at(0, 2 * l + 1));
             alphas[l] = deBoorAlpha(x, window, degree, 1);
         }
     }
@@ -192,12 +181,14 @@ public:
     std::size_t size() const { return alphas.size(); }
     std::size_t rowLength() const { return width; }
     // Row 0 belongs to the last-level point at degree − 1, row 1 to the one at degree.
-    const double* row(std::size_t l, unsigned r) const { return &rows.at((2 * l + r) * width); }
+    const double* row(std::size_t l, unsigned r) const {
+        return &TGridView(rows, width).at(0, 2 * l + r);
+    }
     double alpha(std::size_t l) const { return alphas.at(l); }
 
 private:
     std::size_t width;
-    std::vector<double> rows;
+    std::vector<double> rows; // rows 2l and 2l + 1 belong to parameter l
     std::vector<double> alphas;
 };
 
@@ -220,7 +211,8 @@ struct TContraction {
 // The last level at every pair of a u- and a v-parameter, handed to visit(l, m, level),
 // from a net stored column after column (column a, row j at j + a·rows): each column
 // contracted with the v-rows first (per v-parameter, two points per column, kept side by
-// side as eight numbers), then those with the u-rows.
+// side as eight numbers), then those with the u-rows. This is the innermost loop of the
+// sampling: after one size check it indexes and reads through plain pointers on purpose.
 template <typename Visit>
 void contractLastLevels(const std::vector<TPoint4>& byColumn, const TSpanBasis& uBasis,
                         const TSpanBasis& vBasis, std::vector<double>& columns, Visit visit) {
@@ -289,6 +281,7 @@ void forEachLastLevel(const std::vector<TPoint4>& net, const TSpanBasis& uBasis,
                            });
         return;
     }
+    // One size check for the whole copy: the transposition indexes without checks.
     net.at(columnCount * rowCount - 1);
     work.byColumn.resize(net.size());
     for (std::size_t j = 0; j < rowCount; ++j)
@@ -320,9 +313,9 @@ void storeSample(const TLastLevel& level, unsigned p, unsigned q, TPoint4& point
 // stepAlphas.
 void curveStep(std::vector<TPoint4>& d, const std::vector<double>& alphas, unsigned degree,
                unsigned i) {
-    const std::size_t width = std::size_t(degree) + 1;
+    const TGridView alpha(alphas, std::size_t(degree) + 1);
     for (unsigned k = degree; k > degree - i; --k)
-        d.at(k) = lerp(d.at(k - 1), d.at(k), alphas.at(i * width + k));
+        d.at(k) = lerp(d.at(k - 1), d.at(k), alpha.at(k, i));
 }
 
 // The Bézier control points of a curve's piece over the span [window[degree],
@@ -360,9 +353,10 @@ std::vector<double> pointCoefficients(double x, const std::vector<double>& windo
 std::vector<TPoint4> contractRows(const std::vector<TPoint4>& net, unsigned p, unsigned q,
                                   const std::vector<double>& c) {
     std::vector<TPoint4> curve(std::size_t(p) + 1, TPoint4{0, 0, 0, 0});
+    const TGridView local(net, std::size_t(p) + 1);
     for (unsigned b = 0; b <= q; ++b)
         for (unsigned a = 0; a <= p; ++a)
-            curve.at(a) = curve.at(a) + c.at(b) * net.at(a + std::size_t(b) * (p + 1));
+            curve.at(a) = curve.at(a) + c.at(b) * local.at(a, b);
     return curve;
 }
 
@@ -370,9 +364,10 @@ std::vector<TPoint4> contractRows(const std::vector<TPoint4>& net, unsigned p, u
 std::vector<TPoint4> contractColumns(const std::vector<TPoint4>& net, unsigned p, unsigned q,
                                      const std::vector<double>& c) {
     std::vector<TPoint4> curve(std::size_t(q) + 1, TPoint4{0, 0, 0, 0});
+    const TGridView local(net, std::size_t(p) + 1);
     for (unsigned b = 0; b <= q; ++b)
         for (unsigned a = 0; a <= p; ++a)
-            curve.at(b) = curve.at(b) + c.at(a) * net.at(a + std::size_t(b) * (p + 1));
+            curve.at(b) = curve.at(b) + c.at(a) * local.at(a, b);
     return curve;
 }
 
@@ -382,20 +377,24 @@ std::vector<TPoint4> dividedByWeight(std::vector<TPoint4> points) {
     return points;
 }
 
-// The n sample parameters of span s.
-std::vector<double> sampleParameters(const std::vector<double>& knots, unsigned s, int n) {
-    std::vector<double> parameters;
-    for (int l = 0; l < n; ++l)
-        parameters.push_back(sampleParameter(knots, s, l, n));
+// n parameters spread over span s, the last one backed off into the span by backOff.
+std::vector<double> spanParameters(const std::vector<double>& knots, unsigned s, int n,
+                                   double backOff) {
+    std::vector<double> parameters =
+        sampleParameters(knots.at(s), knots.at(s + 1), n > 0 ? std::size_t(n) : 0);
+    if (!parameters.empty())
+        parameters.back() -= backOff;
     return parameters;
 }
 
+// The n sample parameters of span s.
+std::vector<double> spanSampleParameters(const std::vector<double>& knots, unsigned s, int n) {
+    return spanParameters(knots, s, n, sampleBackOff);
+}
+
 // The n vertex parameters of an iso-curve strip over span s.
-std::vector<double> isolineParameters(const std::vector<double>& knots, unsigned s, int n) {
-    std::vector<double> parameters;
-    for (int k = 0; k < n; ++k)
-        parameters.push_back(isolineParameter(knots, s, k, n));
-    return parameters;
+std::vector<double> spanIsolineParameters(const std::vector<double>& knots, unsigned s, int n) {
+    return spanParameters(knots, s, n, isolineBackOff);
 }
 
 } // namespace
@@ -434,17 +433,19 @@ TNurbsPatch::~TNurbsPatch() = default;
 
 TPoint4 TNurbsPatch::controlPoint(const TIndex& index) const {
     if (!index.isValid())
-        throw std::string("Ivalid index");
+        throw std::string(messages::ivalidIndex);
     return controlPoints.at(index.index());
 }
 
 void TNurbsPatch::setControlPoint(const TIndex& index, TPoint4 point) {
     if (!index.isValid())
-        throw std::string("Ivalid index");
+        throw std::string(messages::ivalidIndex);
     controlPoints.at(index.index()) = point;
     changed();
 }
 
+// assert(0) here and assert(false) in the other direction checks, on purpose: the report
+// quotes the expression (see patch.h).
 int TNurbsPatch::degree(int dir) const {
     if (dir == 0)
         return int(degreeU);
@@ -573,6 +574,7 @@ void TNurbsPatch::loadSpherePreset(double radius, const TPoint4& centre) {
     const TArcPoint circle[9] = {{1, 0, false},  {1, 1, true},   {0, 1, false},
                                  {-1, 1, true},  {-1, 0, false}, {-1, -1, true},
                                  {0, -1, false}, {1, -1, true},  {1, 0, false}};
+    const TGridView net(controlPoints, countU);
     for (unsigned j = 0; j < 9; ++j)
         for (unsigned i = 0; i < 5; ++i) {
             const TArcPoint& a = profile[i];
@@ -581,9 +583,9 @@ void TNurbsPatch::loadSpherePreset(double radius, const TPoint4& centre) {
                                   : a.corner || b.corner ? cornerWeight
                                                          : 1.0;
             const double scaled = radius * weight;
-            controlPoints.at(i + 5 * j) = {signedValue(a.first * b.first, scaled),
-                                           signedValue(a.first * b.second, scaled),
-                                           signedValue(a.second, scaled), weight};
+            net.at(i, j) = {signedValue(a.first * b.first, scaled),
+                            signedValue(a.first * b.second, scaled), signedValue(a.second, scaled),
+                            weight};
         }
     knotsU = {0, 1, 1, 3, 3, 4, 4, 5};
     knotsV = {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6};
@@ -603,14 +605,14 @@ void TNurbsPatch::makeCylinder(double diameter, const TPoint4& base) {
     // Two circles of radius R made of half circles whose middle points lie at infinity
     // (weight 0, a direction), the lower at height 0 and the upper at height 1.
     const double r = diameter * 0.5;
+    const TGridView net(controlPoints, countU);
     for (unsigned j = 0; j < 2; ++j) {
         const double z = j;
-        const unsigned row = 5 * j;
-        controlPoints.at(row + 0) = {r, 0, z, 1};
-        controlPoints.at(row + 1) = {0, r, 0, 0};
-        controlPoints.at(row + 2) = {-r, 0, z, 1};
-        controlPoints.at(row + 3) = {0, -r, 0, 0};
-        controlPoints.at(row + 4) = {r, 0, z, 1};
+        net.at(0, j) = {r, 0, z, 1};
+        net.at(1, j) = {0, r, 0, 0};
+        net.at(2, j) = {-r, 0, z, 1};
+        net.at(3, j) = {0, -r, 0, 0};
+        net.at(4, j) = {r, 0, z, 1};
     }
     knotsU = {0, 1, 1, 2, 2, 3, 3, 4};
     knotsV = {0, 1, 2, 3};
@@ -624,10 +626,10 @@ void TNurbsPatch::makeCylinder(double diameter, const TPoint4& base) {
 
 void TNurbsPatch::resetNet() {
     controlPoints.resize(std::size_t(countU) * countV, TPoint4{0, 0, 0, 0});
+    const TGridView net(controlPoints, countU);
     for (unsigned j = 0; j < countV; ++j)
         for (unsigned i = 0; i < countU; ++i)
-            controlPoints.at(i + std::size_t(j) * countU) = {gridCoordinate(i, countU),
-                                                             gridCoordinate(j, countV), 0, 1};
+            net.at(i, j) = {gridCoordinate(i, countU), gridCoordinate(j, countV), 0, 1};
     changed();
 }
 
@@ -771,20 +773,19 @@ void TNurbsPatch::evaluateAll() {
     // The basis tables depend on one span each: the v-tables serve every u-span.
     std::vector<TSpanBasis> vBases;
     for (unsigned t : spansV)
-        vBases.emplace_back(sampleParameters(knotsV, t, n), knotWindow(knotsV, t, q), q);
+        vBases.emplace_back(spanSampleParameters(knotsV, t, n), knotWindow(knotsV, t, q), q);
     TContraction work;
     std::vector<TPoint4> net;
     std::size_t g = 0;
     for (unsigned s : spansU) {
-        const TSpanBasis uBasis(sampleParameters(knotsU, s, n), knotWindow(knotsU, s, p), p);
+        const TSpanBasis uBasis(spanSampleParameters(knotsU, s, n), knotWindow(knotsU, s, p), p);
         for (std::size_t t = 0; t < spansV.size(); ++t, ++g) {
-            std::vector<TPoint4>& pointGrid = points[g];
-            std::vector<TPoint4>& normalGrid = normals[g];
+            const TGridView pointGrid(points[g], std::size_t(n));
+            const TGridView normalGrid(normals[g], std::size_t(n));
             localNet(s, spansV[t], net);
             forEachLastLevel(net, uBasis, vBases[t], work,
                              [&](std::size_t l, std::size_t m, const TLastLevel& level) {
-                                 const std::size_t k = l + m * std::size_t(n);
-                                 storeSample(level, p, q, pointGrid.at(k), normalGrid.at(k));
+                                 storeSample(level, p, q, pointGrid.at(l, m), normalGrid.at(l, m));
                              });
         }
     }
@@ -803,24 +804,26 @@ void TNurbsPatch::localNet(unsigned s, unsigned t, std::vector<TPoint4>& net) co
     const unsigned p = unsigned(degree(0));
     const unsigned q = unsigned(degree(1));
     net.resize((std::size_t(p) + 1) * (std::size_t(q) + 1));
+    const TGridView local(net, std::size_t(p) + 1);
+    const TGridView control(controlPoints, countU);
     for (unsigned b = 0; b <= q; ++b)
         for (unsigned a = 0; a <= p; ++a)
-            net[a + std::size_t(b) * (p + 1)] =
-                controlPoints.at((s - p + a) + std::size_t(t - q + b) * countU);
+            local.at(a, b) = control.at(s - p + a, t - q + b);
 }
 
 void TNurbsPatch::draw(const TIndex& selected, const TBarycentric& highlight, int flags) {
     if (!evaluated)
         evaluateAll();
-    beginDrawing();
+    drawing::beginDrawing();
     if (flags & DrawSurface)
         drawSurfaceGrids();
     if (flags & DrawMesh)
         drawMeshGrids();
     if (flags & DrawControlNet)
-        drawControlNetGrid(controlPoints, int(controlPointCount(0)), int(controlPointCount(1)));
+        drawing::drawControlNetGrid(controlPoints, int(controlPointCount(0)),
+                                    int(controlPointCount(1)));
     if (flags & DrawControlPoints)
-        drawControlPoints(controlPoints, selected);
+        drawing::drawControlPoints(controlPoints, selected);
     if (flags & (DrawHighlight | DrawIsolines))
         drawHighlightElements(highlight, flags);
 }
@@ -829,19 +832,19 @@ void TNurbsPatch::drawSurfaceGrids() const {
     if (samples() < 2)
         return;
     const int n = gridSamples();
-    beginSurface();
+    drawing::beginSurface();
     for (std::size_t g = 0; g < points.size(); ++g)
-        gridTriangles(points[g], normals.at(g), n, isSmooth());
-    endSurface();
+        drawing::gridTriangles(points[g], normals.at(g), n, isSmooth());
+    drawing::endSurface();
 }
 
 void TNurbsPatch::drawMeshGrids() const {
     if (samples() < 2)
         return;
     const int n = gridSamples();
-    beginMesh();
+    drawing::beginMesh();
     for (const std::vector<TPoint4>& grid : points)
-        gridMeshLines(grid, n);
+        drawing::gridMeshLines(grid, n);
 }
 
 bool TNurbsPatch::findHighlightSpans(const TBarycentric& highlight, THighlightSpans& spans) const {
@@ -898,22 +901,22 @@ void TNurbsPatch::drawHighlightElements(const TBarycentric& highlight, int flags
     if (!cache.shown)
         return;
     if (flags & DrawHighlight)
-        drawHighlightWithNormal(cache.point, cache.du, cache.dv);
+        drawing::drawHighlightWithNormal(cache.point, cache.du, cache.dv);
     if (flags & DrawIsolines)
         drawIsolines(cache);
 }
 
 void TNurbsPatch::drawIsolines(const THighlightCache& cache) const {
-    setColour(colours::yellow);
-    lineStrip(cache.uPolygon);
-    setColour(colours::magenta);
-    lineStrip(cache.vPolygon);
-    setColour(colours::yellow);
+    drawing::setColour(drawing::colours::yellow);
+    drawing::lineStrip(cache.uPolygon);
+    drawing::setColour(drawing::colours::magenta);
+    drawing::lineStrip(cache.vPolygon);
+    drawing::setColour(drawing::colours::yellow);
     for (const std::vector<TPoint4>& strip : cache.uStrips)
-        lineStrip(strip);
-    setColour(colours::magenta);
+        drawing::lineStrip(strip);
+    drawing::setColour(drawing::colours::magenta);
     for (const std::vector<TPoint4>& strip : cache.vStrips)
-        lineStrip(strip);
+        drawing::lineStrip(strip);
 }
 
 // The polygon of the u-curve at v*: the net's columns reduced at v*, then the Bézier
@@ -941,7 +944,8 @@ std::vector<TPoint4> TNurbsPatch::vCurvePolygon(const THighlightSpans& spans,
 std::vector<TPoint4> TNurbsPatch::uCurveStrip(unsigned s, const THighlightSpans& spans) const {
     const unsigned p = unsigned(degree(0));
     const unsigned q = unsigned(degree(1));
-    const TSpanBasis uBasis(isolineParameters(knotsU, s, samples()), knotWindow(knotsU, s, p), p);
+    const TSpanBasis uBasis(spanIsolineParameters(knotsU, s, samples()), knotWindow(knotsU, s, p),
+                            p);
     const TSpanBasis vBasis({spans.v}, knotWindow(knotsV, spans.sV, q), q);
     std::vector<TPoint4> strip(uBasis.size());
     TContraction work;
@@ -956,7 +960,8 @@ std::vector<TPoint4> TNurbsPatch::vCurveStrip(unsigned t, const THighlightSpans&
     const unsigned p = unsigned(degree(0));
     const unsigned q = unsigned(degree(1));
     const TSpanBasis uBasis({spans.u}, knotWindow(knotsU, spans.sU, p), p);
-    const TSpanBasis vBasis(isolineParameters(knotsV, t, samples()), knotWindow(knotsV, t, q), q);
+    const TSpanBasis vBasis(spanIsolineParameters(knotsV, t, samples()), knotWindow(knotsV, t, q),
+                            q);
     std::vector<TPoint4> strip(vBasis.size());
     TContraction work;
     forEachLastLevel(spanPair(spans.sU, t).net, uBasis, vBasis, work,

@@ -1,6 +1,6 @@
 #include "patch.h"
 
-#include <GL/gl.h>
+#include <string>
 
 TIndex::TIndex(bool valid, unsigned index) : valid(valid), value(index) {}
 
@@ -33,6 +33,11 @@ void TBarycentric::setW(double x) {
 
 double absolute(double x) {
     return x < 0 ? -x : x;
+}
+
+void requirePositive(double value) {
+    if (value <= 0)
+        throw std::string(messages::positiveValueRequired);
 }
 
 TPatch::TPatch() : sampleCount(20) {}
@@ -133,6 +138,8 @@ void TBernsteinTable::compute(int degree, const std::vector<double>& at) {
     values.resize(count * (n + 1));
     lowerValues.resize(count * n);
     derivatives.resize(count * (n + 1));
+    const TGridView value(values, n + 1), lowerValue(lowerValues, n),
+        derivative(derivatives, n + 1);
     std::vector<double> b(n + 1);
     for (std::size_t s = 0; s < count; ++s) {
         const double t = at[s];
@@ -141,19 +148,26 @@ void TBernsteinTable::compute(int degree, const std::vector<double>& at) {
         for (std::size_t d = 1; d <= n; ++d) {
             if (d == n)
                 for (std::size_t i = 0; i < n; ++i)
-                    lowerValues.at(s * n + i) = b.at(i);
+                    lowerValue.at(i, s) = b.at(i);
             b.at(d) = t * b.at(d - 1);
             for (std::size_t i = d - 1; i > 0; --i)
                 b.at(i) = (1 - t) * b.at(i) + t * b.at(i - 1);
             b.at(0) = (1 - t) * b.at(0);
         }
         for (std::size_t i = 0; i <= n; ++i) {
-            values.at(s * (n + 1) + i) = b.at(i);
-            const double left = i > 0 ? lowerValues.at(s * n + i - 1) : 0.0;
-            const double right = i < n ? lowerValues.at(s * n + i) : 0.0;
-            derivatives.at(s * (n + 1) + i) = n > 0 ? double(n) * (left - right) : 0.0;
+            value.at(i, s) = b.at(i);
+            const double left = i > 0 ? lowerValue.at(i - 1, s) : 0.0;
+            const double right = i < n ? lowerValue.at(i, s) : 0.0;
+            derivative.at(i, s) = n > 0 ? double(n) * (left - right) : 0.0;
         }
     }
+}
+
+std::vector<double> sampleParameters(double start, double end, std::size_t n) {
+    std::vector<double> t(n);
+    for (std::size_t k = 0; k < n; ++k)
+        t.at(k) = start + (double(k) / double(n - 1)) * (end - start);
+    return t;
 }
 
 std::vector<TPoint4> sampleBezierCurve(const std::vector<TPoint4>& polygon, int count) {
@@ -165,198 +179,4 @@ std::vector<TPoint4> sampleBezierCurve(const std::vector<TPoint4>& polygon, int 
         samples.push_back(
             divideByWeight(TPatch::bezierCurvePoint(double(s) / (count - 1), polygon)));
     return samples;
-}
-
-void setColour(const TColour& colour) {
-    glColor3f(colour.r, colour.g, colour.b);
-}
-
-void sendVertex(const TPoint4& p) {
-    glVertex3d(p.x, p.y, p.z);
-}
-
-void sendNormal(const TPoint4& n) {
-    glNormal3d(n.x, n.y, n.z);
-}
-
-void sendControlPoint(const TPoint4& p) {
-    sendVertex(divideByWeight(p));
-}
-
-void beginDrawing() {
-    glDisable(GL_LIGHTING);
-    glEnable(GL_DEPTH_TEST);
-}
-
-void beginSurface() {
-    glEnable(GL_LIGHTING);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glBegin(GL_TRIANGLES);
-}
-
-void endSurface() {
-    glEnd();
-    glDisable(GL_LIGHTING);
-}
-
-namespace {
-
-void smoothVertex(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals,
-                  std::size_t k) {
-    sendNormal(normals.at(k));
-    sendVertex(points.at(k));
-}
-
-} // namespace
-
-void gridTriangles(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals, int n,
-                   bool smooth) {
-    const std::size_t N = static_cast<std::size_t>(n);
-    for (std::size_t l = 0; l + 1 < N; ++l)
-        for (std::size_t k = 0; k + 1 < N; ++k) {
-            const std::size_t i00 = k + l * N, i10 = i00 + 1, i01 = i00 + N, i11 = i01 + 1;
-            if (smooth) {
-                smoothVertex(points, normals, i00);
-                smoothVertex(points, normals, i10);
-                smoothVertex(points, normals, i01);
-                smoothVertex(points, normals, i01);
-                smoothVertex(points, normals, i10);
-                smoothVertex(points, normals, i11);
-                continue;
-            }
-            const TPoint4 &p00 = points.at(i00), &p10 = points.at(i10), &p01 = points.at(i01),
-                          &p11 = points.at(i11);
-            // Face normals in the turning sense of each triangle's vertex order.
-            sendNormal(cross(p01 - p10, p00 - p10));
-            sendVertex(p00);
-            sendVertex(p10);
-            sendVertex(p01);
-            sendNormal(cross(p10 - p01, p11 - p10));
-            sendVertex(p01);
-            sendVertex(p10);
-            sendVertex(p11);
-        }
-}
-
-void drawGridSurface(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals, int n,
-                     bool smooth) {
-    if (n < 2)
-        return;
-    beginSurface();
-    gridTriangles(points, normals, n, smooth);
-    endSurface();
-}
-
-void beginMesh() {
-    setColour(colours::mesh);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-}
-
-void gridMeshLines(const std::vector<TPoint4>& points, int n) {
-    const std::size_t N = static_cast<std::size_t>(n);
-    for (std::size_t l = 0; l < N; ++l) {
-        glBegin(GL_LINE_STRIP);
-        for (std::size_t k = 0; k < N; ++k)
-            sendVertex(points.at(k + l * N));
-        glEnd();
-    }
-    for (std::size_t k = 0; k < N; ++k) {
-        glBegin(GL_LINE_STRIP);
-        for (std::size_t l = 0; l < N; ++l)
-            sendVertex(points.at(k + l * N));
-        glEnd();
-    }
-}
-
-void drawGridMesh(const std::vector<TPoint4>& points, int n) {
-    if (n < 2)
-        return;
-    beginMesh();
-    gridMeshLines(points, n);
-}
-
-void beginControlNet() {
-    setColour(colours::controlNet);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-}
-
-void controlPolyline(const std::vector<TPoint4>& points) {
-    glBegin(GL_LINE_STRIP);
-    for (const TPoint4& p : points)
-        sendControlPoint(p);
-    glEnd();
-}
-
-void drawControlNetGrid(const std::vector<TPoint4>& net, int countU, int countV) {
-    beginControlNet();
-    const std::size_t cu = static_cast<std::size_t>(countU), cv = static_cast<std::size_t>(countV);
-    for (std::size_t j = 0; j < cv; ++j) {
-        glBegin(GL_LINE_STRIP);
-        for (std::size_t i = 0; i < cu; ++i)
-            sendControlPoint(net.at(i + j * cu));
-        glEnd();
-    }
-    for (std::size_t i = 0; i < cu; ++i) {
-        glBegin(GL_LINE_STRIP);
-        for (std::size_t j = 0; j < cv; ++j)
-            sendControlPoint(net.at(i + j * cu));
-        glEnd();
-    }
-}
-
-void beginControlPoints() {
-    glDisable(GL_DEPTH_TEST);
-    setColour(colours::controlPoint);
-    glBegin(GL_POINTS);
-}
-
-void controlPointVertex(const TPoint4& p, bool selected) {
-    setColour(selected ? colours::selectedPoint : colours::controlPoint);
-    sendControlPoint(p);
-}
-
-void endControlPoints() {
-    glEnd();
-    glEnable(GL_DEPTH_TEST);
-}
-
-void drawControlPoints(const std::vector<TPoint4>& net, const TIndex& selected) {
-    beginControlPoints();
-    for (std::size_t i = 0; i < net.size(); ++i)
-        controlPointVertex(net[i], selected.isValid() && selected.index() == i);
-    endControlPoints();
-}
-
-void drawHighlight(const TPoint4& point, const std::vector<std::pair<TColour, TPoint4>>& vectors) {
-    glBegin(GL_POINTS);
-    setColour(colours::white);
-    sendVertex(point);
-    glEnd();
-    glBegin(GL_LINES);
-    for (const auto& [colour, vector] : vectors) {
-        setColour(colour);
-        sendVertex(point);
-        glVertex3d(point.x + vector.x, point.y + vector.y, point.z + vector.z);
-    }
-    glEnd();
-}
-
-void drawHighlightWithNormal(const TPoint4& point, const TPoint4& du, const TPoint4& dv) {
-    drawHighlight(point,
-                  {{colours::red, du}, {colours::green, dv}, {colours::blue, cross(du, dv)}});
-}
-
-void lineStrip(const std::vector<TPoint4>& points) {
-    glBegin(GL_LINE_STRIP);
-    for (const TPoint4& p : points)
-        sendVertex(p);
-    glEnd();
-}
-
-void drawBezierIsoCurve(const TColour& colour, const std::vector<TPoint4>& polygon,
-                        int sampleCount) {
-    setColour(colour);
-    controlPolyline(polygon);
-    if (sampleCount > 1)
-        lineStrip(sampleBezierCurve(polygon, sampleCount));
 }

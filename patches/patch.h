@@ -3,7 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
+#include <type_traits>
 #include <vector>
 
 // A homogeneous point: a point of weight w at (X, Y, Z) is stored as (wX, wY, wZ, w).
@@ -102,8 +102,30 @@ inline double sqr(double x) {
 // -x for x < 0, else x: -0.0 and NaN come back as they are.
 double absolute(double x);
 
-// The abstract surface. Errors are thrown as strings holding the message; range-checked
-// access into the point and knot arrays throws std::out_of_range.
+// The messages the surfaces throw, as strings. They belong to the interface: callers match
+// them letter for letter, so each kind keeps its own, the misspelt one included.
+//   ivalidIndex ("Ivalid index"): controlPoint and setControlPoint of TBezierPatch and
+//     TNurbsPatch, setControlPoint of TCoonsPatch.
+//   invalidIndex ("Invalid index"): controlPoint of TCoonsPatch, both operations of
+//     TBezierTriangle, and of TCyclide and TCylinderPlane for every index.
+//   positiveValueRequired: the parameter setters of TCyclide and TCylinderPlane.
+namespace messages {
+inline constexpr char ivalidIndex[] = "Ivalid index";
+inline constexpr char invalidIndex[] = "Invalid index";
+inline constexpr char positiveValueRequired[] = "Positive value required!";
+} // namespace messages
+
+// Throws messages::positiveValueRequired for a value of 0 or less. The test is value <= 0,
+// so a NaN is not refused.
+void requirePositive(double value);
+
+// A direction other than 0 or 1 is stopped by an assertion in TBezierPatch, TCoonsPatch
+// and TNurbsPatch, and the report of a failed assertion quotes its expression: TBezierPatch,
+// TCoonsPatch and TNurbsPatch::degree use assert(0), every other direction check of
+// TNurbsPatch assert(false). The reports are part of what the kinds show: keep both forms.
+
+// The abstract surface. Errors are thrown as strings holding one of the messages above;
+// range-checked access into the point and knot arrays throws std::out_of_range.
 class TPatch {
 public:
     TPatch();
@@ -139,6 +161,27 @@ protected:
 private:
     int sampleCount;
 };
+
+// A grid of countU columns stored row after row in a std::vector: element (i, j) is
+// i + j·countU, reached through the vector's range-checked at(). A view of const T only
+// reads; views are cheap to make and hold a pointer to the vector, which must outlive them.
+template <typename T> class TGridView {
+public:
+    using TElements = std::conditional_t<std::is_const_v<T>,
+                                         const std::vector<std::remove_const_t<T>>, std::vector<T>>;
+
+    TGridView(TElements& elements, std::size_t countU) : elements(&elements), countU(countU) {}
+
+    std::size_t index(std::size_t i, std::size_t j) const { return i + j * countU; }
+    T& at(std::size_t i, std::size_t j) const { return elements->at(index(i, j)); }
+
+private:
+    TElements* elements;
+    std::size_t countU;
+};
+
+template <typename T> TGridView(std::vector<T>&, std::size_t) -> TGridView<T>;
+template <typename T> TGridView(const std::vector<T>&, std::size_t) -> TGridView<const T>;
 
 // The search for the control point nearest to the line of a picking ray. Feed it the
 // points in the kind's visiting order; of equally near points the first one wins.
@@ -184,103 +227,32 @@ public:
     std::size_t size() const { return count; }
     double parameter(std::size_t s) const { return parameters.at(s); }
     // B^n_i(t_s), i = 0 … n.
-    double value(std::size_t s, std::size_t i) const { return values.at(s * (n + 1) + i); }
+    double value(std::size_t s, std::size_t i) const { return TGridView(values, n + 1).at(i, s); }
     // B^(n-1)_i(t_s), i = 0 … n − 1; there are none for degree 0.
-    double lowerValue(std::size_t s, std::size_t i) const { return lowerValues.at(s * n + i); }
+    double lowerValue(std::size_t s, std::size_t i) const {
+        return TGridView(lowerValues, n).at(i, s);
+    }
     // dB^n_i/dt at t_s, i = 0 … n.
     double derivative(std::size_t s, std::size_t i) const {
-        return derivatives.at(s * (n + 1) + i);
+        return TGridView(derivatives, n + 1).at(i, s);
     }
 
 private:
     std::size_t n = 0;
     std::size_t count = 0;
     std::vector<double> parameters;
+    // One row per parameter: entry (i, s) of each table belongs to t_s.
     std::vector<double> values;
     std::vector<double> lowerValues;
     std::vector<double> derivatives;
 };
 
+// The n parameters from start to end that a sample grid takes in one direction:
+// start + (k / (n − 1))·(end − start), k = 0 … n − 1.
+std::vector<double> sampleParameters(double start, double end, std::size_t n);
+
 // Samples of a Bézier curve at s / (count - 1), s = 0 … count - 1, each divided by w;
 // none when count < 2.
 std::vector<TPoint4> sampleBezierCurve(const std::vector<TPoint4>& polygon, int count);
-
-// The drawing conventions every kind's draw shares. They issue OpenGL calls into the
-// current context and must run while it is current.
-struct TColour {
-    float r;
-    float g;
-    float b;
-};
-
-namespace colours {
-constexpr TColour mesh{0.5f, 0.5f, 0.5f};
-constexpr TColour controlNet{0.3f, 0.3f, 0.3f};
-constexpr TColour controlPoint{0.5f, 0.5f, 0.5f};
-constexpr TColour selectedPoint{0.7f, 0.7f, 0.7f};
-constexpr TColour white{1.0f, 1.0f, 1.0f};
-constexpr TColour red{1.0f, 0.0f, 0.0f};
-constexpr TColour green{0.0f, 1.0f, 0.0f};
-constexpr TColour blue{0.0f, 0.0f, 1.0f};
-constexpr TColour yellow{1.0f, 1.0f, 0.0f};
-constexpr TColour magenta{1.0f, 0.0f, 1.0f};
-constexpr TColour cyan{0.0f, 1.0f, 1.0f};
-} // namespace colours
-
-void setColour(const TColour& colour);
-// A stored sample point or vector, sent with its x, y, z as they are.
-void sendVertex(const TPoint4& p);
-void sendNormal(const TPoint4& n);
-// A control point, sent at its position divided by w (raw x, y, z when w is 0).
-void sendControlPoint(const TPoint4& p);
-
-// Lighting off, depth test on: the state every draw starts from.
-void beginDrawing();
-
-// Lit, filled triangles: beginSurface, the triangles, endSurface.
-void beginSurface();
-void endSurface();
-// Two triangles per cell of an n × n grid whose sample (k, l) is element k + l·n:
-// (P00, P10, P01) and (P01, P10, P11), with per-vertex normals or one face normal each.
-void gridTriangles(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals, int n,
-                   bool smooth);
-// The whole surface of one grid; nothing when n < 2.
-void drawGridSurface(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals, int n,
-                     bool smooth);
-
-// Grey lines: beginMesh, then the strips of each grid.
-void beginMesh();
-// n strips of constant l, then n strips of constant k.
-void gridMeshLines(const std::vector<TPoint4>& points, int n);
-// The mesh of one grid; nothing when n < 2.
-void drawGridMesh(const std::vector<TPoint4>& points, int n);
-
-// The control net: beginControlNet, then its polylines.
-void beginControlNet();
-// One line strip through the points, each divided by w.
-void controlPolyline(const std::vector<TPoint4>& points);
-// The net of a countU × countV array whose point (i, j) is element i + j·countU: the
-// rows, then the columns.
-void drawControlNetGrid(const std::vector<TPoint4>& net, int countU, int countV);
-
-// Control points show through the surface: the depth test is off while they are drawn.
-void beginControlPoints();
-void controlPointVertex(const TPoint4& p, bool selected);
-void endControlPoints();
-// The points of a net whose TIndex is the array index, the selected one brighter.
-void drawControlPoints(const std::vector<TPoint4>& net, const TIndex& selected);
-
-// The highlighted surface point in white, then one segment from it along each vector.
-void drawHighlight(const TPoint4& point, const std::vector<std::pair<TColour, TPoint4>>& vectors);
-// The rectangular kinds' highlight: du red, dv green and their cross product blue.
-void drawHighlightWithNormal(const TPoint4& point, const TPoint4& du, const TPoint4& dv);
-
-// One line strip through points sent as they are.
-void lineStrip(const std::vector<TPoint4>& points);
-
-// An iso-curve of a Bézier kind in one colour: its homogeneous control polygon, then the
-// curve through sampleCount points (none below two samples: there is no parameter step).
-void drawBezierIsoCurve(const TColour& colour, const std::vector<TPoint4>& polygon,
-                        int sampleCount);
 
 #endif

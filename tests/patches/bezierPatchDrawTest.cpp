@@ -1,5 +1,6 @@
 #include "bezierNets.h"
 #include "bezierPatch.h"
+#include "drawing.h"
 #include "glRecorder.h"
 #include "testSupport.h"
 
@@ -40,7 +41,7 @@ TEST(BezierPatchDrawTest, DefaultPatchDrawsSurfaceMeshAndPoints) {
         EXPECT_EQ(strip.mode, GLenum(GL_LINE_STRIP));
         ASSERT_EQ(strip.vertices.size(), 20u);
         for (const Vertex& v : strip.vertices)
-            expectColour(v, colours::mesh);
+            expectColour(v, drawing::colours::mesh);
     }
     // Strips of constant v first, then strips of constant u.
     for (int k = 0; k < 20; ++k) {
@@ -53,7 +54,7 @@ TEST(BezierPatchDrawTest, DefaultPatchDrawsSurfaceMeshAndPoints) {
     ASSERT_EQ(points.vertices.size(), 9u);
     for (unsigned i = 0; i < 9; ++i) {
         expectVertexAt(points.vertices[i], {(i % 3) * 0.5, (i / 3) * 0.5, 0, 1});
-        expectColour(points.vertices[i], colours::controlPoint);
+        expectColour(points.vertices[i], drawing::colours::controlPoint);
     }
     EXPECT_TRUE(patch.isEvaluated());
 }
@@ -135,12 +136,13 @@ TEST(BezierPatchDrawTest, HighlightShowsThePointWithItsDerivativesAndNormal) {
     ASSERT_EQ(prims[0].mode, GLenum(GL_POINTS));
     ASSERT_EQ(prims[0].vertices.size(), 1u);
     expectVertexAt(prims[0].vertices[0], {0.5, 0.5, 0, 1});
-    expectColour(prims[0].vertices[0], colours::white);
+    expectColour(prims[0].vertices[0], drawing::colours::white);
 
     ASSERT_EQ(prims[1].mode, GLenum(GL_LINES));
     const auto& lines = prims[1].vertices;
     ASSERT_EQ(lines.size(), 6u);
-    const TColour colour[] = {colours::red, colours::green, colours::blue};
+    const drawing::TColour colour[] = {drawing::colours::red, drawing::colours::green,
+                                       drawing::colours::blue};
     const double end[][3] = {{1.5, 0.5, 0}, {0.5, 1.5, 0}, {0.5, 0.5, 1}};
     for (int s = 0; s < 3; ++s) {
         expectVertexAt(lines[2 * s], {0.5, 0.5, 0, 1});
@@ -176,23 +178,23 @@ TEST(BezierPatchDrawTest, IsoCurvesThroughTheHighlight) {
     ASSERT_EQ(prims[0].vertices.size(), 3u);
     for (int j = 0; j < 3; ++j) {
         expectVertexAt(prims[0].vertices[j], {0.25, j * 0.5, 0, 1});
-        expectColour(prims[0].vertices[j], colours::yellow);
+        expectColour(prims[0].vertices[j], drawing::colours::yellow);
     }
     ASSERT_EQ(prims[1].vertices.size(), 20u);
     for (int s = 0; s < 20; ++s) {
         expectVertexAt(prims[1].vertices[s], {0.25, s / 19.0, 0, 1});
-        expectColour(prims[1].vertices[s], colours::yellow);
+        expectColour(prims[1].vertices[s], drawing::colours::yellow);
     }
 
     ASSERT_EQ(prims[2].vertices.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         expectVertexAt(prims[2].vertices[i], {i * 0.5, 0.75, 0, 1});
-        expectColour(prims[2].vertices[i], colours::magenta);
+        expectColour(prims[2].vertices[i], drawing::colours::magenta);
     }
     ASSERT_EQ(prims[3].vertices.size(), 20u);
     for (int s = 0; s < 20; ++s) {
         expectVertexAt(prims[3].vertices[s], {s / 19.0, 0.75, 0, 1});
-        expectColour(prims[3].vertices[s], colours::magenta);
+        expectColour(prims[3].vertices[s], drawing::colours::magenta);
     }
 }
 
@@ -253,14 +255,14 @@ TEST(BezierPatchDrawTest, OneSampleDrawsNeitherSurfaceNorMesh) {
     ASSERT_EQ(prims.size(), 6u + 1u + 2u + 2u);
     for (int s = 0; s < 6; ++s) {
         EXPECT_EQ(prims[s].mode, GLenum(GL_LINE_STRIP));
-        expectColour(prims[s].vertices[0], colours::controlNet);
+        expectColour(prims[s].vertices[0], drawing::colours::controlNet);
     }
     EXPECT_EQ(prims[6].mode, GLenum(GL_POINTS));
     EXPECT_EQ(prims[6].vertices.size(), 9u);
     EXPECT_EQ(prims[7].mode, GLenum(GL_POINTS));
     EXPECT_EQ(prims[8].mode, GLenum(GL_LINES));
-    expectColour(prims[9].vertices[0], colours::yellow);
-    expectColour(prims[10].vertices[0], colours::magenta);
+    expectColour(prims[9].vertices[0], drawing::colours::yellow);
+    expectColour(prims[10].vertices[0], drawing::colours::magenta);
     for (const Primitive& p : prims)
         for (const Vertex& v : p.vertices)
             EXPECT_FALSE(std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z));
@@ -279,8 +281,8 @@ TEST(BezierPatchDrawTest, SelectedPointIsBrighter) {
         ASSERT_EQ(prims.size(), 1u);
         ASSERT_EQ(prims[0].vertices.size(), 9u);
         for (int i = 0; i < 9; ++i)
-            expectColour(prims[0].vertices[i],
-                         i == c.bright ? colours::selectedPoint : colours::controlPoint);
+            expectColour(prims[0].vertices[i], i == c.bright ? drawing::colours::selectedPoint
+                                                             : drawing::colours::controlPoint);
     }
 }
 
@@ -317,7 +319,7 @@ TEST(BezierPatchDrawTest, ControlNetIsDrawnDividedByWeight) {
     expectVertexAt(prims[3 + 3].vertices[2], {1, 1, 0, 1});
     for (const Primitive& p : prims)
         for (const Vertex& v : p.vertices)
-            expectColour(v, colours::controlNet);
+            expectColour(v, drawing::colours::controlNet);
 }
 
 TEST(BezierPatchDrawTest, ElementsComeInTheirOrder) {
@@ -327,14 +329,17 @@ TEST(BezierPatchDrawTest, ElementsComeInTheirOrder) {
     struct Expected {
         GLenum mode;
         int count;
-        TColour colour;
+        drawing::TColour colour;
     };
     const Expected order[] = {
-        {GL_TRIANGLES, 1, colours::white}, // lit: no colour checked
-        {GL_LINE_STRIP, 6, colours::mesh},     {GL_LINE_STRIP, 6, colours::controlNet},
-        {GL_POINTS, 1, colours::controlPoint}, {GL_POINTS, 1, colours::white},
-        {GL_LINES, 1, colours::red},           {GL_LINE_STRIP, 2, colours::yellow},
-        {GL_LINE_STRIP, 2, colours::magenta},
+        {GL_TRIANGLES, 1, drawing::colours::white}, // lit: no colour checked
+        {GL_LINE_STRIP, 6, drawing::colours::mesh},
+        {GL_LINE_STRIP, 6, drawing::colours::controlNet},
+        {GL_POINTS, 1, drawing::colours::controlPoint},
+        {GL_POINTS, 1, drawing::colours::white},
+        {GL_LINES, 1, drawing::colours::red},
+        {GL_LINE_STRIP, 2, drawing::colours::yellow},
+        {GL_LINE_STRIP, 2, drawing::colours::magenta},
     };
     std::size_t next = 0;
     for (const Expected& e : order)

@@ -1,5 +1,6 @@
 #include "bezierTriangle.h"
 #include "bezierTriangleNets.h"
+#include "drawing.h"
 #include "glRecorder.h"
 #include "testSupport.h"
 
@@ -15,7 +16,7 @@ namespace {
 const TBarycentric centre(1.0 / 3, 1.0 / 3);
 
 // The colour of the highlight's normal.
-const TColour grey{0.7f, 0.7f, 0.7f};
+const drawing::TColour grey{0.7f, 0.7f, 0.7f};
 
 void expectStrip(const glrec::Primitive& strip, const std::vector<TPoint4>& expected) {
     EXPECT_EQ(strip.mode, GLenum(GL_LINE_STRIP));
@@ -164,7 +165,7 @@ TEST(BezierTriangleDrawTest, TwoSamplesGiveTheThreeEdgesAsMesh) {
         expectStrip(mesh[i], samplesAt(triangle, threePointStrips[i]));
     for (const glrec::Primitive& strip : mesh)
         for (const glrec::Vertex& vertex : strip.vertices)
-            expectColour(vertex, colours::mesh);
+            expectColour(vertex, drawing::colours::mesh);
     EXPECT_EQ(glrec::finalState().polygonMode, GLenum(GL_LINE));
 }
 
@@ -206,7 +207,7 @@ TEST(BezierTriangleDrawTest, DegreeOneNetIsTheControlTriangle) {
     for (std::size_t i = 0; i < 5; ++i)
         expectStrip(net[i], dividedPoints(triangle, threePointStrips[i]));
     expectVertexAt(net[2].vertices[1], {0.5, 1, 2, 1});
-    expectColour(net[0].vertices[0], colours::controlNet);
+    expectColour(net[0].vertices[0], drawing::colours::controlNet);
     EXPECT_EQ(glrec::finalState().polygonMode, GLenum(GL_LINE));
 }
 
@@ -239,8 +240,9 @@ TEST(BezierTriangleDrawTest, ControlPointsWithTheSelectedOneBrighter) {
         EXPECT_EQ(points[0].mode, GLenum(GL_POINTS));
         ASSERT_EQ(points[0].vertices.size(), 6u);
         for (int i = 0; i < 6; ++i)
-            expectColour(points[0].vertices[std::size_t(i)],
-                         i == c.bright ? colours::selectedPoint : colours::controlPoint);
+            expectColour(points[0].vertices[std::size_t(i)], i == c.bright
+                                                                 ? drawing::colours::selectedPoint
+                                                                 : drawing::colours::controlPoint);
         expectVertexAt(points[0].vertices[1], {1, 0, 0, 0});
         expectVertexAt(points[0].vertices[3], {1, 2, 3, 1});
         const glrec::State state = glrec::finalState();
@@ -259,13 +261,14 @@ TEST(BezierTriangleDrawTest, HighlightAtTheCornerU) {
     EXPECT_EQ(highlight[0].mode, GLenum(GL_POINTS));
     ASSERT_EQ(highlight[0].vertices.size(), 1u);
     expectVertexAt(highlight[0].vertices[0], {0, 0, 0, 1});
-    expectColour(highlight[0].vertices[0], colours::white);
+    expectColour(highlight[0].vertices[0], drawing::colours::white);
     EXPECT_EQ(highlight[1].mode, GLenum(GL_LINES));
     const std::vector<glrec::Vertex>& lines = highlight[1].vertices;
     ASSERT_EQ(lines.size(), 8u);
     const TPoint4 ends[] = {
         {1, 0, 0, 1}, {-0.5, halfSqrt3, 0, 1}, {-0.5, -halfSqrt3, 0, 1}, {0, 0, halfSqrt3, 1}};
-    const TColour segmentColours[] = {colours::red, colours::green, colours::blue, grey};
+    const drawing::TColour segmentColours[] = {drawing::colours::red, drawing::colours::green,
+                                               drawing::colours::blue, grey};
     for (std::size_t i = 0; i < 4; ++i) {
         expectVertexAt(lines[2 * i], {0, 0, 0, 1});
         expectVertexAt(lines[2 * i + 1], ends[i]);
@@ -313,7 +316,8 @@ TEST(BezierTriangleDrawTest, IsoCurvesFollowTheSurfaceInTheirColours) {
     const double u = 0.2, v = 0.5, w = 0.3;
     const std::vector<IsoCurve> curves = isoCurves(triangle, TBarycentric(u, v));
     ASSERT_EQ(curves.size(), 3u);
-    const TColour curveColours[] = {colours::yellow, colours::magenta, colours::cyan};
+    const drawing::TColour curveColours[] = {drawing::colours::yellow, drawing::colours::magenta,
+                                             drawing::colours::cyan};
     // The parameters of each curve at t, from edge to edge across the triangle.
     const auto parameters = [&](int curve, double t) {
         switch (curve) {
@@ -430,18 +434,18 @@ TEST(BezierTriangleDrawTest, StateLeftBehind) {
     struct Case {
         int flags;
         GLenum mode;
-        TColour colour;
+        drawing::TColour colour;
     };
-    const TColour entry{0.1f, 0.2f, 0.3f};
+    const drawing::TColour entry{0.1f, 0.2f, 0.3f};
     const Case cases[] = {
         {DrawSurface, GL_FILL, entry},
-        {DrawSurface | DrawMesh, GL_LINE, colours::mesh},
-        {DrawControlNet, GL_LINE, colours::controlNet},
-        {DrawControlPoints, GL_POINT, colours::controlPoint},
+        {DrawSurface | DrawMesh, GL_LINE, drawing::colours::mesh},
+        {DrawControlNet, GL_LINE, drawing::colours::controlNet},
+        {DrawControlPoints, GL_POINT, drawing::colours::controlPoint},
         {DrawHighlight, GL_POINT, grey},
-        {DrawIsolines, GL_POINT, colours::cyan},
-        {7, GL_LINE, colours::controlPoint},
-        {63, GL_LINE, colours::cyan},
+        {DrawIsolines, GL_POINT, drawing::colours::cyan},
+        {7, GL_LINE, drawing::colours::controlPoint},
+        {63, GL_LINE, drawing::colours::cyan},
     };
     for (const Case& c : cases) {
         TBezierTriangle triangle;

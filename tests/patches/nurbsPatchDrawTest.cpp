@@ -1,3 +1,4 @@
+#include "drawing.h"
 #include "glRecorder.h"
 #include "nurbsNets.h"
 #include "nurbsPatch.h"
@@ -21,13 +22,13 @@ const int allFlags =
 // The middle of the default domain [2, 3]².
 const TBarycentric middle(2.5, 2.5);
 
-bool hasColour(const glrec::Vertex& v, const TColour& c) {
+bool hasColour(const glrec::Vertex& v, const drawing::TColour& c) {
     return v.r == c.r && v.g == c.g && v.b == c.b;
 }
 
 // The primitives of one mode whose first vertex has the colour.
 std::vector<glrec::Primitive> coloured(const std::vector<glrec::Primitive>& all, GLenum mode,
-                                       const TColour& colour) {
+                                       const drawing::TColour& colour) {
     std::vector<glrec::Primitive> result;
     for (const glrec::Primitive& p : all)
         if (p.mode == mode && !p.vertices.empty() && hasColour(p.vertices.front(), colour))
@@ -71,22 +72,22 @@ TEST(NurbsDrawTest, ElementsInOrder) {
     const auto all = drawn(patch, allFlags, middle, TIndex(true, 4));
     struct Expected {
         GLenum mode;
-        TColour colour;
+        drawing::TColour colour;
         std::size_t vertices;
     };
-    const TColour unset{1, 1, 1};
+    const drawing::TColour unset{1, 1, 1};
     std::vector<Expected> expected{{GL_TRIANGLES, unset, 6}};
     for (int k = 0; k < 4; ++k)
-        expected.push_back({GL_LINE_STRIP, colours::mesh, 2});
+        expected.push_back({GL_LINE_STRIP, drawing::colours::mesh, 2});
     for (int k = 0; k < 6; ++k)
-        expected.push_back({GL_LINE_STRIP, colours::controlNet, 3});
-    expected.push_back({GL_POINTS, colours::controlPoint, 9});
-    expected.push_back({GL_POINTS, colours::white, 1});
-    expected.push_back({GL_LINES, colours::red, 6});
-    expected.push_back({GL_LINE_STRIP, colours::yellow, 3});
-    expected.push_back({GL_LINE_STRIP, colours::magenta, 3});
-    expected.push_back({GL_LINE_STRIP, colours::yellow, 2});
-    expected.push_back({GL_LINE_STRIP, colours::magenta, 2});
+        expected.push_back({GL_LINE_STRIP, drawing::colours::controlNet, 3});
+    expected.push_back({GL_POINTS, drawing::colours::controlPoint, 9});
+    expected.push_back({GL_POINTS, drawing::colours::white, 1});
+    expected.push_back({GL_LINES, drawing::colours::red, 6});
+    expected.push_back({GL_LINE_STRIP, drawing::colours::yellow, 3});
+    expected.push_back({GL_LINE_STRIP, drawing::colours::magenta, 3});
+    expected.push_back({GL_LINE_STRIP, drawing::colours::yellow, 2});
+    expected.push_back({GL_LINE_STRIP, drawing::colours::magenta, 2});
     ASSERT_EQ(all.size(), expected.size());
     for (std::size_t k = 0; k < all.size(); ++k) {
         EXPECT_EQ(all[k].mode, expected[k].mode) << k;
@@ -94,8 +95,8 @@ TEST(NurbsDrawTest, ElementsInOrder) {
         EXPECT_TRUE(hasColour(all[k].vertices.front(), expected[k].colour)) << k;
     }
     const auto& lines = all[13].vertices;
-    EXPECT_TRUE(hasColour(lines[2], colours::green));
-    EXPECT_TRUE(hasColour(lines[4], colours::blue));
+    EXPECT_TRUE(hasColour(lines[2], drawing::colours::green));
+    EXPECT_TRUE(hasColour(lines[4], drawing::colours::blue));
 }
 
 TEST(NurbsDrawTest, SurfaceAndMeshCoverEveryNonEmptySpanPair) {
@@ -118,7 +119,7 @@ TEST(NurbsDrawTest, SurfaceAndMeshCoverEveryNonEmptySpanPair) {
         expectPoint(normal(v), normals1[order[k]]);
     }
 
-    const auto mesh = coloured(all, GL_LINE_STRIP, colours::mesh);
+    const auto mesh = coloured(all, GL_LINE_STRIP, drawing::colours::mesh);
     ASSERT_EQ(mesh.size(), 2u * 6);
     // Per grid: the rows of constant v first, then the columns of constant u.
     expectPoint(position(mesh[6].vertices[2]), grid1[2]);
@@ -161,7 +162,7 @@ TEST(NurbsDrawTest, HighlightSpanFollowsTheParameter) {
         TNurbsPatch patch = twoSpanPatch();
         patch.setSamples(3);
         const auto all = drawn(patch, DrawHighlight | DrawIsolines, TBarycentric(c.u, 2.5));
-        const auto white = coloured(all, GL_POINTS, colours::white);
+        const auto white = coloured(all, GL_POINTS, drawing::colours::white);
         ASSERT_EQ(white.size(), 1u) << c.u;
         EXPECT_NEAR(white[0].vertices[0].x, c.pointX, 1e-13) << c.u;
         EXPECT_NEAR(white[0].vertices[0].y, 0.5, 1e-13);
@@ -171,15 +172,15 @@ TEST(NurbsDrawTest, HighlightSpanFollowsTheParameter) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NEAR(lines[0].vertices[1].x - lines[0].vertices[0].x, 1.0 / 3, 1e-12);
 
-        const auto yellow = coloured(all, GL_LINE_STRIP, colours::yellow);
+        const auto yellow = coloured(all, GL_LINE_STRIP, drawing::colours::yellow);
         ASSERT_EQ(yellow.size(), 3u); // the polygon and one strip per u-span
         EXPECT_NEAR(yellow[0].vertices.front().x, c.polygonFrom, 1e-12) << c.u;
         EXPECT_NEAR(yellow[0].vertices.back().x, c.polygonTo, 1e-12) << c.u;
     }
     // Exactly at the end the point is drawn short of it.
     TNurbsPatch patch = twoSpanPatch();
-    const auto white =
-        coloured(drawn(patch, DrawHighlight, TBarycentric(4.0, 3.0)), GL_POINTS, colours::white);
+    const auto white = coloured(drawn(patch, DrawHighlight, TBarycentric(4.0, 3.0)), GL_POINTS,
+                                drawing::colours::white);
     ASSERT_EQ(white.size(), 1u);
     EXPECT_LT(white[0].vertices[0].x, 5.0 / 6);
     EXPECT_LT(white[0].vertices[0].y, 0.75);
@@ -218,10 +219,10 @@ TEST(NurbsDrawTest, NoHighlightWhenADirectionHasNoMoreControlPointsThanItsDegree
         std::vector<glrec::Primitive> all;
         ASSERT_NO_THROW(all = drawn(patch, allFlags, TBarycentric(c.u, c.v)))
             << c.dir << " " << c.count;
-        EXPECT_TRUE(coloured(all, GL_POINTS, colours::white).empty());
+        EXPECT_TRUE(coloured(all, GL_POINTS, drawing::colours::white).empty());
         EXPECT_TRUE(glrec::primitives(GL_LINES).empty());
-        EXPECT_TRUE(coloured(all, GL_LINE_STRIP, colours::yellow).empty());
-        EXPECT_TRUE(coloured(all, GL_LINE_STRIP, colours::magenta).empty());
+        EXPECT_TRUE(coloured(all, GL_LINE_STRIP, drawing::colours::yellow).empty());
+        EXPECT_TRUE(coloured(all, GL_LINE_STRIP, drawing::colours::magenta).empty());
         // The rest as usual: the net and its points, and an empty surface.
         const unsigned countU = patch.controlPointCount(0), countV = patch.controlPointCount(1);
         const auto points = glrec::primitives(GL_POINTS);
@@ -241,15 +242,15 @@ TEST(NurbsDrawTest, SphereIsoCurves) {
 
     const auto strips = glrec::primitives(GL_LINE_STRIP);
     ASSERT_EQ(strips.size(), 2u + 2 + 4);
-    const auto yellow = coloured(all, GL_LINE_STRIP, colours::yellow);
-    const auto magenta = coloured(all, GL_LINE_STRIP, colours::magenta);
+    const auto yellow = coloured(all, GL_LINE_STRIP, drawing::colours::yellow);
+    const auto magenta = coloured(all, GL_LINE_STRIP, drawing::colours::magenta);
     ASSERT_EQ(yellow.size(), 3u);
     ASSERT_EQ(magenta.size(), 5u);
     // The polygons first, then the curves.
     EXPECT_EQ(strips[0].vertices.size(), 3u);
-    EXPECT_TRUE(hasColour(strips[0].vertices[0], colours::yellow));
+    EXPECT_TRUE(hasColour(strips[0].vertices[0], drawing::colours::yellow));
     EXPECT_EQ(strips[1].vertices.size(), 3u);
-    EXPECT_TRUE(hasColour(strips[1].vertices[0], colours::magenta));
+    EXPECT_TRUE(hasColour(strips[1].vertices[0], drawing::colours::magenta));
 
     // A rational Bézier polygon: its ends on the sphere, its middle point outside.
     for (const auto* polygon : {&yellow[0], &magenta[0]}) {
@@ -291,11 +292,11 @@ TEST(NurbsDrawTest, SphereIsoCurves) {
 TEST(NurbsDrawTest, HighlightAtARepeatedKnotUsesTheSpanAfterItsLastCopy) {
     TNurbsPatch patch = sphere(5);
     const auto all = drawn(patch, DrawHighlight | DrawIsolines, TBarycentric(3.0, 2.5));
-    const auto white = coloured(all, GL_POINTS, colours::white);
+    const auto white = coloured(all, GL_POINTS, drawing::colours::white);
     ASSERT_EQ(white.size(), 1u);
     EXPECT_NEAR(white[0].vertices[0].z, 0.0, 1e-12); // the equator
     // The yellow polygon is the one of the u-span [3, 4]: equator to south pole.
-    const auto polygon = coloured(all, GL_LINE_STRIP, colours::yellow)[0];
+    const auto polygon = coloured(all, GL_LINE_STRIP, drawing::colours::yellow)[0];
     EXPECT_NEAR(polygon.vertices.front().z, 0.0, 1e-12);
     expectPoint(position(polygon.vertices.back()), {0.5, 0.5, -0.5, 1}, 1e-12);
 }
@@ -306,14 +307,14 @@ TEST(NurbsDrawTest, OneSampleDrawsNoSurfaceNoMeshAndNoCurves) {
     const auto all = drawn(patch, allFlags, middle);
     EXPECT_FALSE(patch.isEvaluated());
     EXPECT_TRUE(glrec::primitives(GL_TRIANGLES).empty());
-    EXPECT_TRUE(coloured(all, GL_LINE_STRIP, colours::mesh).empty());
-    EXPECT_EQ(coloured(all, GL_LINE_STRIP, colours::controlNet).size(), 6u);
+    EXPECT_TRUE(coloured(all, GL_LINE_STRIP, drawing::colours::mesh).empty());
+    EXPECT_EQ(coloured(all, GL_LINE_STRIP, drawing::colours::controlNet).size(), 6u);
     EXPECT_EQ(glrec::primitives(GL_POINTS).size(), 2u);
-    EXPECT_EQ(coloured(all, GL_POINTS, colours::white).size(), 1u);
+    EXPECT_EQ(coloured(all, GL_POINTS, drawing::colours::white).size(), 1u);
     EXPECT_EQ(glrec::primitives(GL_LINES).size(), 1u);
     // The polygons only.
-    const auto yellow = coloured(all, GL_LINE_STRIP, colours::yellow);
-    const auto magenta = coloured(all, GL_LINE_STRIP, colours::magenta);
+    const auto yellow = coloured(all, GL_LINE_STRIP, drawing::colours::yellow);
+    const auto magenta = coloured(all, GL_LINE_STRIP, drawing::colours::magenta);
     ASSERT_EQ(yellow.size(), 1u);
     ASSERT_EQ(magenta.size(), 1u);
     EXPECT_EQ(yellow[0].vertices.size(), 3u);
@@ -328,7 +329,7 @@ TEST(NurbsDrawTest, ControlPointsAreDrawnDividedOrRaw) {
     ASSERT_EQ(points.size(), 1u);
     expectPoint(position(points[0].vertices[4]), {1, 2, 3, 1});
     expectPoint(position(points[0].vertices[0]), {1, 2, 3, 1});
-    const auto net = coloured(all, GL_LINE_STRIP, colours::controlNet);
+    const auto net = coloured(all, GL_LINE_STRIP, drawing::colours::controlNet);
     ASSERT_EQ(net.size(), 6u);
     expectPoint(position(net[1].vertices[1]), {1, 2, 3, 1}); // row 1, column 1
     expectPoint(position(net[4].vertices[1]), {1, 2, 3, 1}); // column 1, row 1
@@ -350,7 +351,8 @@ TEST(NurbsDrawTest, SelectedPointIsBrighter) {
         ASSERT_EQ(points[0].vertices.size(), 9u);
         for (int k = 0; k < 9; ++k)
             EXPECT_TRUE(hasColour(points[0].vertices[std::size_t(k)],
-                                  k == c.bright ? colours::selectedPoint : colours::controlPoint))
+                                  k == c.bright ? drawing::colours::selectedPoint
+                                                : drawing::colours::controlPoint))
                 << c.selected.index() << " " << k;
     }
 }
@@ -365,19 +367,19 @@ TEST(NurbsDrawTest, StateLeftBehind) {
         int flags;
         int samples;
         GLenum mode;
-        TColour colour;
+        drawing::TColour colour;
     };
-    const TColour untouched{0.1f, 0.1f, 0.1f};
+    const drawing::TColour untouched{0.1f, 0.1f, 0.1f};
     const Case cases[] = {
-        {DrawMesh, 3, GL_LINE, colours::mesh},
+        {DrawMesh, 3, GL_LINE, drawing::colours::mesh},
         {DrawSurface, 3, GL_FILL, untouched},
         {DrawSurface, 1, GL_POINT, untouched},
-        {DrawControlNet, 3, GL_LINE, colours::controlNet},
-        {DrawControlPoints, 3, GL_POINT, colours::controlPoint},
-        {DrawSurface | DrawControlPoints, 3, GL_FILL, colours::controlPoint},
-        {DrawSurface | DrawMesh, 3, GL_LINE, colours::mesh},
-        {DrawHighlight, 3, GL_POINT, colours::blue},
-        {allFlags, 3, GL_LINE, colours::magenta},
+        {DrawControlNet, 3, GL_LINE, drawing::colours::controlNet},
+        {DrawControlPoints, 3, GL_POINT, drawing::colours::controlPoint},
+        {DrawSurface | DrawControlPoints, 3, GL_FILL, drawing::colours::controlPoint},
+        {DrawSurface | DrawMesh, 3, GL_LINE, drawing::colours::mesh},
+        {DrawHighlight, 3, GL_POINT, drawing::colours::blue},
+        {allFlags, 3, GL_LINE, drawing::colours::magenta},
         {0, 3, GL_POINT, untouched},
     };
     for (const Case& c : cases) {

@@ -80,7 +80,7 @@ void expectNormal(const glrec::Vertex& vertex, const TPoint4& expected, double t
     EXPECT_NEAR(vertex.nz, expected.z, tolerance) << n << " vs " << expected;
 }
 
-void expectColour(const glrec::Vertex& vertex, const TColour& colour) {
+void expectColour(const glrec::Vertex& vertex, const drawing::TColour& colour) {
     EXPECT_FLOAT_EQ(vertex.r, colour.r);
     EXPECT_FLOAT_EQ(vertex.g, colour.g);
     EXPECT_FLOAT_EQ(vertex.b, colour.b);

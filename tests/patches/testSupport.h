@@ -5,6 +5,7 @@
 // replayed from the GL record and checks of what it sent, and the comparison of a fast
 // path with the per-point algorithm that stays its oracle.
 
+#include "drawing.h"
 #include "glRecorder.h"
 #include "patch.h"
 
@@ -77,7 +78,7 @@ void expectVertexAt(const glrec::Vertex& vertex, const TPoint4& expected, double
 void expectNormal(const glrec::Vertex& vertex, const TPoint4& expected, double tolerance = 1e-12);
 
 // The colour current at the vertex, as floats.
-void expectColour(const glrec::Vertex& vertex, const TColour& colour);
+void expectColour(const glrec::Vertex& vertex, const drawing::TColour& colour);
 
 // --- fast paths against their oracle ---
 

@@ -1,0 +1,96 @@
+#ifndef TESSALINE_DRAWING_H
+#define TESSALINE_DRAWING_H
+
+#include "patch.h"
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+// The drawing conventions every kind's draw shares. They issue OpenGL calls into the
+// current context and must run while it is current. Only the kinds' sources include this
+// header: the program sees the surfaces through TPatch alone.
+namespace drawing {
+
+struct TColour {
+    float r;
+    float g;
+    float b;
+};
+
+namespace colours {
+constexpr TColour mesh{0.5f, 0.5f, 0.5f};
+constexpr TColour controlNet{0.3f, 0.3f, 0.3f};
+constexpr TColour controlPoint{0.5f, 0.5f, 0.5f};
+constexpr TColour selectedPoint{0.7f, 0.7f, 0.7f};
+constexpr TColour white{1.0f, 1.0f, 1.0f};
+constexpr TColour red{1.0f, 0.0f, 0.0f};
+constexpr TColour green{0.0f, 1.0f, 0.0f};
+constexpr TColour blue{0.0f, 0.0f, 1.0f};
+constexpr TColour yellow{1.0f, 1.0f, 0.0f};
+constexpr TColour magenta{1.0f, 0.0f, 1.0f};
+constexpr TColour cyan{0.0f, 1.0f, 1.0f};
+} // namespace colours
+
+void setColour(const TColour& colour);
+// A stored sample point or vector, sent with its x, y, z as they are.
+void sendVertex(const TPoint4& p);
+void sendNormal(const TPoint4& n);
+// A control point, sent at its position divided by w (raw x, y, z when w is 0).
+void sendControlPoint(const TPoint4& p);
+
+// Lighting off, depth test on: the state every draw starts from.
+void beginDrawing();
+
+// Lit, filled triangles: beginSurface, the triangles, endSurface.
+void beginSurface();
+void endSurface();
+// One vertex of a smoothly shaded surface: normal k, then point k.
+void smoothVertex(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals,
+                  std::size_t k);
+// Two triangles per cell of an n × n grid whose sample (k, l) is element k + l·n:
+// (P00, P10, P01) and (P01, P10, P11), with per-vertex normals or one face normal each.
+void gridTriangles(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals, int n,
+                   bool smooth);
+// The whole surface of one grid; nothing when n < 2.
+void drawGridSurface(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals, int n,
+                     bool smooth);
+
+// Grey lines: beginMesh, then the strips of each grid.
+void beginMesh();
+// n strips of constant l, then n strips of constant k.
+void gridMeshLines(const std::vector<TPoint4>& points, int n);
+// The mesh of one grid; nothing when n < 2.
+void drawGridMesh(const std::vector<TPoint4>& points, int n);
+
+// The control net: beginControlNet, then its polylines.
+void beginControlNet();
+// One line strip through the points, each divided by w.
+void controlPolyline(const std::vector<TPoint4>& points);
+// The net of a countU × countV array whose point (i, j) is element i + j·countU: the
+// rows, then the columns.
+void drawControlNetGrid(const std::vector<TPoint4>& net, int countU, int countV);
+
+// Control points show through the surface: the depth test is off while they are drawn.
+void beginControlPoints();
+void controlPointVertex(const TPoint4& p, bool selected);
+void endControlPoints();
+// The points of a net whose TIndex is the array index, the selected one brighter.
+void drawControlPoints(const std::vector<TPoint4>& net, const TIndex& selected);
+
+// The highlighted surface point in white, then one segment from it along each vector.
+void drawHighlight(const TPoint4& point, const std::vector<std::pair<TColour, TPoint4>>& vectors);
+// The rectangular kinds' highlight: du red, dv green and their cross product blue.
+void drawHighlightWithNormal(const TPoint4& point, const TPoint4& du, const TPoint4& dv);
+
+// One line strip through points sent as they are.
+void lineStrip(const std::vector<TPoint4>& points);
+
+// An iso-curve of a Bézier kind in one colour: its homogeneous control polygon, then the
+// curve through its samples (already divided; none when there are no samples).
+void drawIsoCurve(const TColour& colour, const std::vector<TPoint4>& polygon,
+                  const std::vector<TPoint4>& curve);
+
+} // namespace drawing
+
+#endif
