@@ -99,8 +99,11 @@ void TRenderWidget::getRay(const QPointF& point, TPoint4& origin, TPoint4& direc
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
 
-    const double windowX = point.x();
-    const double windowY = height() - point.y();
+    // Mouse positions are in logical pixels, the viewport is in device pixels: on a screen
+    // with a scale factor the two differ.
+    const double ratio = devicePixelRatioF();
+    const double windowX = point.x() * ratio;
+    const double windowY = (height() - point.y()) * ratio;
     GLdouble nearX, nearY, nearZ;
     GLdouble farX, farY, farZ;
     gluUnProject(windowX, windowY, 0.0, modelview, projection, viewport, &nearX, &nearY, &nearZ);
