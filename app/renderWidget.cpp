@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -160,9 +161,10 @@ void TRenderWidget::mouseMoveEvent(QMouseEvent* event) {
 
 void TRenderWidget::wheelEvent(QWheelEvent* event) {
     QWidget::wheelEvent(event);
-    // A horizontal wheel zooms as a vertical one does.
+    // The turn along the dominant axis, as the wheel delta of earlier Qt versions gave it: a
+    // horizontal wheel zooms as a vertical one does, and a diagonal turn by its larger part.
     const QPoint angle = event->angleDelta();
-    emit mouseWheel(angle.y() != 0 ? angle.y() : angle.x());
+    emit mouseWheel(std::abs(angle.x()) > std::abs(angle.y()) ? angle.x() : angle.y());
 }
 
 void TRenderWidget::initializeGL() {
