@@ -6,6 +6,8 @@ cd "$(dirname "$0")"
 install_packages build-essential cmake qtbase5-dev libqt5opengl5-dev \
     libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALINE_BUILD_TESTS=OFF
+# The tests need more packages than the program; build-and-test.sh switches them on again.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTESSALINE_BUILD_APP=ON -DTESSALINE_BUILD_TESTS=OFF
 cmake --build "$build" -j "$(nproc)" --target tessaline
 exec "$build/app/tessaline" "$@"

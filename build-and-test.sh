@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing (Debian 12), builds everything and runs every test.
-# The widget tests need an X server: ctest runs under xvfb-run with Mesa's software OpenGL.
+# Installs what is missing (Debian 12), builds everything and runs every test: the suite
+# (the widget tests under xvfb-run with Mesa's software OpenGL), the screenshot check of
+# the six surface kinds, and then the whole suite once more in a second tree built with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 . ./tools/install-packages.sh
-install_packages build-essential cmake pkg-config qtbase5-dev libqt5opengl5-dev \
-    libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libgtest-dev libgmock-dev \
-    xvfb xauth xfonts-base
+install_packages build-essential cmake qtbase5-dev libqt5opengl5-dev \
+    libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libgtest-dev \
+    xvfb xauth xfonts-base xdotool imagemagick
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build=${build%/}
+# Said explicitly: build-and-run.sh shares this tree and leaves the tests switched off.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTESSALINE_BUILD_APP=ON -DTESSALINE_BUILD_TESTS=ON
 cmake --build "$build" -j "$(nproc)"
-export LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(nproc)"
+./tools/screenshots.sh "$build/app/tessaline"
+./tools/sanitizer-test.sh "$build-asan"

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -99,8 +100,11 @@ void TRenderWidget::getRay(const QPointF& point, TPoint4& origin, TPoint4& direc
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
 
-    const double windowX = point.x();
-    const double windowY = height() - point.y();
+    // Mouse positions are in logical pixels, the viewport is in device pixels: on a screen
+    // with a scale factor the two differ.
+    const double ratio = devicePixelRatioF();
+    const double windowX = point.x() * ratio;
+    const double windowY = (height() - point.y()) * ratio;
     GLdouble nearX, nearY, nearZ;
     GLdouble farX, farY, farZ;
     gluUnProject(windowX, windowY, 0.0, modelview, projection, viewport, &nearX, &nearY, &nearZ);
@@ -157,9 +161,10 @@ void TRenderWidget::mouseMoveEvent(QMouseEvent* event) {
 
 void TRenderWidget::wheelEvent(QWheelEvent* event) {
     QWidget::wheelEvent(event);
-    // A horizontal wheel zooms as a vertical one does.
+    // The turn along the dominant axis, as the wheel delta of earlier Qt versions gave it: a
+    // horizontal wheel zooms as a vertical one does, and a diagonal turn by its larger part.
     const QPoint angle = event->angleDelta();
-    emit mouseWheel(angle.y() != 0 ? angle.y() : angle.x());
+    emit mouseWheel(std::abs(angle.x()) > std::abs(angle.y()) ? angle.x() : angle.y());
 }
 
 void TRenderWidget::initializeGL() {

@@ -50,14 +50,63 @@ template <typename Surface> TWord tableOf() {
 
 } // namespace
 
-void operator delete(void* block) noexcept {
+// The allocation functions are replaced as a whole, on malloc and free, so that every
+// block operator delete is given comes from the operator new beside it (a sanitizer's own
+// operator new would not pair with free).
+namespace {
+
+void* allocate(std::size_t size) {
+    void* const block = std::malloc(size == 0 ? 1 : size);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void release(void* block) noexcept {
     noteRelease(block);
     std::free(block);
 }
 
+} // namespace
+
+void* operator new(std::size_t size) {
+    return allocate(size);
+}
+
+void* operator new[](std::size_t size) {
+    return allocate(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void operator delete(void* block) noexcept {
+    release(block);
+}
+
+void operator delete[](void* block) noexcept {
+    release(block);
+}
+
 void operator delete(void* block, std::size_t) noexcept {
-    noteRelease(block);
-    std::free(block);
+    release(block);
+}
+
+void operator delete[](void* block, std::size_t) noexcept {
+    release(block);
+}
+
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    release(block);
+}
+
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    release(block);
 }
 
 class TMainWindowLifetimeTest : public QObject {

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,9 +20,15 @@ public:
         int channel[2];
         if (pipe(channel) != 0)
             return;
+        const pid_t test = getpid();
         server = fork();
         if (server == 0) {
             close(channel[0]);
+            // The server ends with the test however the test ends, a crash included. A test
+            // that died before the request took hold has left the child an orphan already.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != test)
+                _exit(1);
             const std::string fd = std::to_string(channel[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
                    "-nolisten", "tcp", static_cast<char*>(nullptr));

@@ -298,6 +298,11 @@ void RenderWidgetTest::wheelEmitsDelta_data() {
     QTest::newRow("towards the user") << QPoint(0, -240) << -240;
     QTest::newRow("horizontal") << QPoint(120, 0) << 120;
     QTest::newRow("horizontal back") << QPoint(-120, 0) << -120;
+    // A diagonal turn counts along its dominant axis; a tie goes to the vertical one.
+    QTest::newRow("mostly horizontal") << QPoint(200, 120) << 200;
+    QTest::newRow("mostly horizontal, back") << QPoint(-200, 120) << -200;
+    QTest::newRow("mostly vertical") << QPoint(120, -200) << -200;
+    QTest::newRow("even") << QPoint(120, -120) << -120;
 }
 
 void RenderWidgetTest::wheelEmitsDelta() {
