@@ -194,9 +194,11 @@ void rewriteControlPoint(TPatch& patch, unsigned index) {
     patch.setControlPoint(at, patch.controlPoint(at));
 }
 
-class TBezierSubject : public TSubject {
+// A patch of degrees degreeU × degreeV sampled on one N × N grid, changed by writing back
+// the control point at touchedIndex.
+template <class TSurface, unsigned touchedIndex> class TRectangularSubject : public TSubject {
 public:
-    TBezierSubject(int degreeU, int degreeV, int n) {
+    TRectangularSubject(int degreeU, int degreeV, int n) {
         surface.setDegree(0, degreeU);
         surface.setDegree(1, degreeV);
         surface.setSamples(n);
@@ -206,11 +208,15 @@ public:
     std::size_t samplePointCount() const override { return squareGrid(surface); }
 
 protected:
-    void touch() override { rewriteControlPoint(surface, 0); }
+    void touch() override { rewriteControlPoint(surface, touchedIndex); }
 
 private:
-    TBezierPatch surface;
+    TSurface surface;
 };
+
+using TBezierSubject = TRectangularSubject<TBezierPatch, 0>;
+// Position 1 of curve 0: inside the curve, so no corner copy is written as well.
+using TCoonsSubject = TRectangularSubject<TCoonsPatch, 4>;
 
 class TNurbsSubject : public TSubject {
 public:
@@ -256,25 +262,6 @@ protected:
 
 private:
     TBezierTriangle surface;
-};
-
-class TCoonsSubject : public TSubject {
-public:
-    TCoonsSubject(int degreeU, int degreeV, int n) {
-        surface.setDegree(0, degreeU);
-        surface.setDegree(1, degreeV);
-        surface.setSamples(n);
-    }
-    TPatch& patch() override { return surface; }
-    bool isEvaluated() const override { return surface.isEvaluated(); }
-    std::size_t samplePointCount() const override { return squareGrid(surface); }
-
-protected:
-    // Position 1 of curve 0: inside the curve, so no corner copy is written as well.
-    void touch() override { rewriteControlPoint(surface, 4); }
-
-private:
-    TCoonsPatch surface;
 };
 
 // The quarters of a cyclide that draw shows: all four, or 1 and 3 of a half one.
