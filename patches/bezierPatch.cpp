@@ -199,8 +199,7 @@ void TBezierPatch::sampleRow(std::size_t l, std::size_t count) {
         const TPoint4 s = lerp(a, b, v);
         pointGrid.at(k, l) = divideByWeight(s);
         // Not normalised: the drawing leaves that to GL_NORMALIZE.
-        normalGrid.at(k, l) =
-            cross(rationalDerivative(e, f, degreeU, s), rationalDerivative(a, b, degreeV, s));
+        normalGrid.at(k, l) = rationalNormal(e, f, degreeU, a, b, degreeV, s);
     }
 }
 

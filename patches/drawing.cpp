@@ -46,18 +46,30 @@ void gridTriangles(const std::vector<TPoint4>& points, const std::vector<TPoint4
                    bool smooth) {
     const std::size_t N = static_cast<std::size_t>(n);
     const TGridView grid(points, N);
+    if (N < 2)
+        return;
+    // This sends every sample six times: after one size check of both grids, the smooth
+    // vertices are read through plain pointers.
+    normals.at(grid.index(N - 1, N - 1));
+    points.at(grid.index(N - 1, N - 1));
+    const TPoint4* const point = points.data();
+    const TPoint4* const normal = normals.data();
+    const auto smoothCorner = [point, normal](std::size_t i) {
+        sendNormal(normal[i]);
+        sendVertex(point[i]);
+    };
     for (std::size_t l = 0; l + 1 < N; ++l)
         for (std::size_t k = 0; k + 1 < N; ++k) {
             // The corners of cell (k, l), as indices into both grids.
             const std::size_t i00 = grid.index(k, l), i10 = grid.index(k + 1, l),
                               i01 = grid.index(k, l + 1), i11 = grid.index(k + 1, l + 1);
             if (smooth) {
-                smoothVertex(points, normals, i00);
-                smoothVertex(points, normals, i10);
-                smoothVertex(points, normals, i01);
-                smoothVertex(points, normals, i01);
-                smoothVertex(points, normals, i10);
-                smoothVertex(points, normals, i11);
+                smoothCorner(i00);
+                smoothCorner(i10);
+                smoothCorner(i01);
+                smoothCorner(i01);
+                smoothCorner(i10);
+                smoothCorner(i11);
                 continue;
             }
             const TPoint4 &p00 = points.at(i00), &p10 = points.at(i10), &p01 = points.at(i01),

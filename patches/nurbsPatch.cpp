@@ -127,24 +127,41 @@ std::vector<double> stepAlphas(double x, const std::vector<double>& window, unsi
     return alphas;
 }
 
+// 1 / (t_(k+i) − t_k) for the de Boor steps of the levels i = 2 … degree at their positions
+// k = degree − i + 1 … degree, at (k, i) of a grid degree + 1 wide. In a non-empty span
+// these knots differ.
+std::vector<double> stepInverses(const std::vector<double>& window, unsigned degree) {
+    const std::size_t width = std::size_t(degree) + 1;
+    std::vector<double> inverses(width * width);
+    const TGridView inverse(inverses, width);
+    for (unsigned i = 2; i <= degree; ++i)
+        for (unsigned k = degree - i + 1; k <= degree; ++k)
+            inverse.at(k, i) = 1 / (window.at(k + i) - window.at(k));
+    return inverses;
+}
+
 // The coefficient rows, with respect to the points d[0 … degree] the reduction starts
 // from, of the two last-level de Boor points at x (positions degree − 1 and degree after
 // the steps of the levels degree … 2): the unit coefficient of each carried back through
 // the steps, every step sending α of it to its own position and 1 − α to the one below.
+// The α of a step is (x − t_k)·inverse(k, i), with the inverses of the step's knot spans
+// from stepInverses: those do not depend on x, and the divisions were the bulk of the work.
 void lastLevelRows(double x, const std::vector<double>& window, unsigned degree,
-                   std::vector<double>& alphas, double* row0, double* row1) {
+                   const std::vector<double>& inverses, std::vector<double>& alphas, double* row0,
+                   double* row1) {
     std::fill(row0, row0 + degree + 1, 0.0);
     std::fill(row1, row1 + degree + 1, 0.0);
     row0[degree - 1] = 1.0;
     row1[degree] = 1.0;
     alphas.resize(std::size_t(degree) + 1);
-    // Plain loops over the window's storage: the divisions are the bulk of the work.
+    // Plain loops over the window's storage, checked once by the caller.
     const double* w = window.data();
     double* alpha = alphas.data();
     for (unsigned i = 2; i <= degree; ++i) {
         const unsigned first = degree - i + 1;
+        const double* inverse = &inverses[std::size_t(i) * (degree + 1)];
         for (unsigned k = first; k <= degree; ++k)
-            alpha[k] = (x - w[k]) / (w[k + i] - w[k]);
+            alpha[k] = (x - w[k]) * inverse[k];
         // Position first − 1 is left by the step and only gains; the ones above it keep α
         // of their own and gain 1 − α of the next.
         row0[first - 1] += (1 - alpha[first]) * row0[first];
@@ -168,11 +185,12 @@ public:
         : width(std::size_t(degree) + 1), rows(2 * parameters.size() * width),
           alphas(parameters.size()) {
         window.at(2 * std::size_t(degree) + 1);
+        const std::vector<double> inverses = stepInverses(window, degree);
         std::vector<double> stepAlphas;
         const TGridView table(rows, width);
         for (std::size_t l = 0; l < parameters.size(); ++l) {
             const double x = parameters[l];
-            lastLevelRows(x, window, degree, stepAlphas, &table.at(0, 2 * l),
+            lastLevelRows(x, window, degree, inverses, stepAlphas, &table.at(0, 2 * l),
                           &table.at(0, 2 * l + 1));
             alphas[l] = deBoorAlpha(x, window, degree, 1);
         }
@@ -306,7 +324,7 @@ void storeSample(const TLastLevel& level, unsigned p, unsigned q, TPoint4& point
     const TPoint4 eb = lerp(level.p10, level.p11, level.beta);
     const TPoint4 s = lerp(fa, fb, level.beta);
     point = divideByWeight(s);
-    normal = cross(rationalDerivative(ea, eb, p, s), rationalDerivative(fa, fb, q, s));
+    normal = rationalNormal(ea, eb, p, fa, fb, q, s);
 }
 
 // One de Boor step at level i on a curve's points d[0 … degree], with the α of

@@ -213,6 +213,13 @@ TIndex findNearestControlPoint(const std::vector<TPoint4>& net, const TPoint4& o
 // true derivative there as well.
 TPoint4 rationalDerivative(const TPoint4& a, const TPoint4& b, double n, const TPoint4& s);
 
+// The normal of a sample, cross(rationalDerivative(ua, ub, nu, s), rationalDerivative(va, vb,
+// nv, s)), for the samplers' innermost loop. Where no weight is 0 the two derivatives are
+// n/w(s)² · (w(a)·b − w(b)·a), the same to rounding with two divisions in place of some
+// twenty; next to a point at infinity it is the two calls themselves.
+TPoint4 rationalNormal(const TPoint4& ua, const TPoint4& ub, double nu, const TPoint4& va,
+                       const TPoint4& vb, double nv, const TPoint4& s);
+
 // The Bernstein polynomials of one degree n at a list of parameters, for samplers that
 // evaluate many points of one net: B^n_i(t), the values B^(n-1)_i(t) of one degree less
 // (the two points of the last de Casteljau level are sums with those), and the derivatives

@@ -251,6 +251,50 @@ TEST(RationalDerivativeTest, NextToAPointAtInfinityIsTheTrueTangent) {
     expectPoint(rationalDerivative(infinity, end, 2, end), {0, -2, 0, 0});
 }
 
+TEST(RationalNormalTest, IsTheCrossOfTheTwoDerivatives) {
+    struct Case {
+        const char* name;
+        TPoint4 ua, ub, va, vb;
+    };
+    const TPoint4 infinity{0.3, -0.8, 0.5, 0};
+    const Case cases[] = {
+        {"weights near 1",
+         {0.1, 0.2, 0.3, 1},
+         {0.9, 0.1, -0.2, 1},
+         {0.2, 0.1, 0, 1},
+         {0.1, 1, 0.4, 1}},
+        {"weights far from 1",
+         {0.05, 0.1, 0.15, 0.5},
+         {1.8, 0.2, -0.4, 2},
+         {0.4, 0.2, 0, 2},
+         {0.05, 0.5, 0.2, 0.5}},
+        {"weights of 1e-6 and 1e6",
+         {1e-7, 2e-7, 3e-7, 1e-6},
+         {9e5, 1e5, -2e5, 1e6},
+         {2e5, 1e5, 0, 1e6},
+         {1e-7, 1e-6, 4e-7, 1e-6}},
+        {"a point at infinity in u",
+         infinity,
+         {0.9, 0.1, -0.2, 1},
+         {0.2, 0.1, 0, 1},
+         {0.1, 1, 0.4, 1}},
+        {"a point at infinity in v",
+         {0.1, 0.2, 0.3, 1},
+         {0.9, 0.1, -0.2, 1},
+         {0.2, 0.1, 0, 1},
+         infinity},
+    };
+    for (const Case& c : cases) {
+        for (double t : {0.0, 0.3, 1.0}) {
+            const TPoint4 s = lerp(c.ua, c.ub, t);
+            const TPoint4 oracle =
+                cross(rationalDerivative(c.ua, c.ub, 3, s), rationalDerivative(c.va, c.vb, 5, s));
+            EXPECT_TRUE(matchesOracle(rationalNormal(c.ua, c.ub, 3, c.va, c.vb, 5, s), oracle))
+                << c.name << " at t = " << t;
+        }
+    }
+}
+
 } // namespace
 
 namespace {
