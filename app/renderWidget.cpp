@@ -12,7 +12,7 @@ namespace {
 
 // The eye may come close to the poles but never reach them: gluLookAt's up vector (0, 0, 1)
 // would then be parallel to the line of sight.
-constexpr double maxElevation = 1.5207963267948965; // pi/2 - 0.05
+constexpr double maxElevation = M_PI / 2 - 0.05;
 
 // The eye orbits the view centre at this distance, in eye units.
 constexpr double eyeDistance = 2.0;

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtTest>
+#include <cmath>
 
 #include <functional>
 #include <limits>
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr double maximumElevation = 1.5207963267948965;
+constexpr double maximumElevation = M_PI / 2 - 0.05;
 constexpr int noRepaint = 0;
 
 // What the window draws in each of its modes.

@@ -19,7 +19,7 @@ public:
     using TRenderWidget::setAutoBufferSwap;
 };
 
-constexpr double maxElevation = 1.5207963267948965;
+constexpr double maxElevation = M_PI / 2 - 0.05;
 // Mesa keeps its matrices in single precision, so what comes back through glGetDoublev and
 // gluUnProject is exact only to about 1e-7 of its size.
 constexpr double tolerance = 1e-6;
