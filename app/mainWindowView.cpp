@@ -103,10 +103,8 @@ bool TMainWindow::namesControlPoint(const TIndex& index) const {
         return i < unsigned((bezierPatch.degree(0) + 1) * (bezierPatch.degree(1) + 1));
     if (currentPatch == &nurbsPatch)
         return i < nurbsPatch.controlPointCount(0) * nurbsPatch.controlPointCount(1);
-    if (currentPatch == &bezierTriangle) {
-        const unsigned n = unsigned(bezierTriangle.degree(0));
-        return i < (n + 1) * (n + 2) / 2;
-    }
+    if (currentPatch == &bezierTriangle)
+        return i < TBezierTriangle::netSize(bezierTriangle.degree(0));
     if (currentPatch == &coonsPatch) {
         // Position i / 4 on curve i mod 4; curves 0 and 2 run along u, 1 and 3 along v.
         const int direction = int(i % 4) % 2;

@@ -80,7 +80,6 @@ TIndex TBezierPatch::findControlPoint(const TPoint4& origin, const TPoint4& dire
 
 void TBezierPatch::clear() {
     resetNet();
-    changed();
 }
 
 bool TBezierPatch::isSmooth() const {
@@ -216,33 +215,6 @@ void TBezierPatch::changed() {
     isoCurveCache.valid = false;
 }
 
-namespace {
-
-// Σ B_i(t_s)·points[first + i·step], i = 0 … degree: one Bézier point from a table.
-TPoint4 tablePoint(const TBernsteinTable& table, std::size_t s, const std::vector<TPoint4>& points,
-                   std::size_t first, std::size_t step) {
-    TPoint4 sum{0, 0, 0, 0};
-    const std::size_t n = static_cast<std::size_t>(table.degree());
-    for (std::size_t i = 0; i <= n; ++i)
-        sum = sum + table.value(s, i) * points.at(first + i * step);
-    return sum;
-}
-
-// The samples of the curve with this control polygon at s / (count − 1), divided by w;
-// none below two samples.
-void sampleCurve(const std::vector<TPoint4>& polygon, int count, std::vector<TPoint4>& curve) {
-    curve.clear();
-    if (count < 2)
-        return;
-    const std::size_t n = static_cast<std::size_t>(count);
-    TBernsteinTable table;
-    table.compute(static_cast<int>(polygon.size()) - 1, sampleParameters(0, 1, n));
-    for (std::size_t s = 0; s < n; ++s)
-        curve.push_back(divideByWeight(tablePoint(table, s, polygon, 0, 1)));
-}
-
-} // namespace
-
 void TBezierPatch::updateHighlight(const TBarycentric& highlight) {
     THighlightCache& cache = highlightCache;
     if (cache.valid && cache.u == highlight.u() && cache.v == highlight.v())
@@ -271,13 +243,13 @@ void TBezierPatch::updateIsoCurves(const TBarycentric& highlight) {
     atV.compute(degreeV, {cache.v});
     cache.uConstPolygon.resize(countV);
     for (std::size_t j = 0; j < countV; ++j)
-        cache.uConstPolygon.at(j) = tablePoint(atU, 0, controlPoints, j * countU, 1);
+        cache.uConstPolygon.at(j) = atU.point(0, controlPoints, j * countU, 1);
     cache.vConstPolygon.resize(countU);
     for (std::size_t i = 0; i < countU; ++i)
-        cache.vConstPolygon.at(i) = tablePoint(atV, 0, controlPoints, i, countU);
+        cache.vConstPolygon.at(i) = atV.point(0, controlPoints, i, countU);
     // Both curves span the whole patch, whatever the sampling domain.
-    sampleCurve(cache.uConstPolygon, samples(), cache.uConstCurve);
-    sampleCurve(cache.vConstPolygon, samples(), cache.vConstCurve);
+    cache.uConstCurve = sampleBezierCurve(cache.uConstPolygon, samples());
+    cache.vConstCurve = sampleBezierCurve(cache.vConstPolygon, samples());
     cache.valid = true;
 }
 

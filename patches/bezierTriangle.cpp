@@ -355,7 +355,6 @@ void TBezierTriangle::draw(const TIndex& selected, const TBarycentric& highlight
 
 void TBezierTriangle::clear() {
     resetNet();
-    changed();
 }
 
 bool TBezierTriangle::isSmooth() const {

@@ -36,28 +36,29 @@ void endSurface() {
     glDisable(GL_LIGHTING);
 }
 
+void smoothVertex(const TPoint4& point, const TPoint4& normal) {
+    sendNormal(normal);
+    sendVertex(point);
+}
+
 void smoothVertex(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals,
                   std::size_t k) {
-    sendNormal(normals.at(k));
-    sendVertex(points.at(k));
+    smoothVertex(points.at(k), normals.at(k));
 }
 
 void gridTriangles(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals, int n,
                    bool smooth) {
     const std::size_t N = static_cast<std::size_t>(n);
-    const TGridView grid(points, N);
     if (N < 2)
         return;
+    const TGridView grid(points, N);
     // This sends every sample six times: after one size check of both grids, the smooth
     // vertices are read through plain pointers.
     normals.at(grid.index(N - 1, N - 1));
     points.at(grid.index(N - 1, N - 1));
     const TPoint4* const point = points.data();
     const TPoint4* const normal = normals.data();
-    const auto smoothCorner = [point, normal](std::size_t i) {
-        sendNormal(normal[i]);
-        sendVertex(point[i]);
-    };
+    const auto smoothCorner = [point, normal](std::size_t i) { smoothVertex(point[i], normal[i]); };
     for (std::size_t l = 0; l + 1 < N; ++l)
         for (std::size_t k = 0; k + 1 < N; ++k) {
             // The corners of cell (k, l), as indices into both grids.

@@ -45,7 +45,9 @@ void beginDrawing();
 // Lit, filled triangles: beginSurface, the triangles, endSurface.
 void beginSurface();
 void endSurface();
-// One vertex of a smoothly shaded surface: normal k, then point k.
+// One vertex of a smoothly shaded surface: its normal, then its point.
+void smoothVertex(const TPoint4& point, const TPoint4& normal);
+// The same for sample k of a point grid and its normal grid.
 void smoothVertex(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals,
                   std::size_t k);
 // Two triangles per cell of an n × n grid whose sample (k, l) is element k + l·n:

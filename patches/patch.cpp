@@ -171,6 +171,14 @@ void TBernsteinTable::compute(int degree, const std::vector<double>& at) {
     }
 }
 
+TPoint4 TBernsteinTable::point(std::size_t s, const std::vector<TPoint4>& points, std::size_t first,
+                               std::size_t step) const {
+    TPoint4 sum{0, 0, 0, 0};
+    for (std::size_t i = 0; i <= n; ++i)
+        sum = sum + value(s, i) * points.at(first + i * step);
+    return sum;
+}
+
 std::vector<double> sampleParameters(double start, double end, std::size_t n) {
     std::vector<double> t(n);
     for (std::size_t k = 0; k < n; ++k)
@@ -183,8 +191,13 @@ std::vector<TPoint4> sampleBezierCurve(const std::vector<TPoint4>& polygon, int 
     // Below two samples there is no parameter step to take.
     if (count < 2)
         return samples;
-    for (int s = 0; s < count; ++s)
-        samples.push_back(
-            divideByWeight(TPatch::bezierCurvePoint(double(s) / (count - 1), polygon)));
+    const std::size_t n = static_cast<std::size_t>(count);
+    // No control points: the curve is the zero point, as bezierCurvePoint has it.
+    if (polygon.empty())
+        return std::vector<TPoint4>(n, TPoint4{0, 0, 0, 0});
+    TBernsteinTable table;
+    table.compute(static_cast<int>(polygon.size()) - 1, sampleParameters(0, 1, n));
+    for (std::size_t s = 0; s < n; ++s)
+        samples.push_back(divideByWeight(table.point(s, polygon)));
     return samples;
 }

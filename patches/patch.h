@@ -243,6 +243,10 @@ public:
     double derivative(std::size_t s, std::size_t i) const {
         return TGridView(derivatives, n + 1).at(i, s);
     }
+    // Σ B^n_i(t_s)·points[first + i·step], i = 0 … n: the point at t_s of the Bézier curve
+    // whose control points stand that far apart in points (a row or a column of a net).
+    TPoint4 point(std::size_t s, const std::vector<TPoint4>& points, std::size_t first = 0,
+                  std::size_t step = 1) const;
 
 private:
     std::size_t n = 0;
