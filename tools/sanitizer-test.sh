@@ -3,13 +3,16 @@
 # whole suite there. Any sanitizer report fails the run, also one from a process that a
 # test starts (the program itself): every report goes to a file of its own, and the run
 # fails if one was written. Expects the packages of build-and-test.sh.
-#   tools/sanitizer-test.sh [BUILD_DIR]   (default: build-asan)
+#   [JOBS=N] tools/sanitizer-test.sh [BUILD_DIR]   (default: build-asan, JOBS=$(nproc))
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-asan}
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
+# -O1 with frame pointers, as AddressSanitizer advises: several times faster than -O0, and
+# the reports still show every frame.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTESSALINE_BUILD_APP=ON -DTESSALINE_BUILD_TESTS=ON \
+    -DCMAKE_CXX_FLAGS_DEBUG="-g -O1 -fno-omit-frame-pointer" \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
 cmake --build "$build" -j "$jobs"
 
