@@ -1,36 +1,23 @@
 #ifndef TESSALINE_DRAWING_H
 #define TESSALINE_DRAWING_H
 
+// The drawing conventions every kind's draw shares. They issue OpenGL calls into the
+// current context and must run while it is current. Only the kinds' sources include this
+// header: the program sees the surfaces through TPatch alone, and the model's build alone
+// defines the macro below.
+#ifndef TESSALINE_MODEL_SOURCE
+#error                                                                                             \
+    "drawing.h belongs to the surface kinds' own sources; include drawingColours.h for the colours"
+#endif
+
+#include "drawingColours.h"
 #include "patch.h"
 
 #include <cstddef>
 #include <utility>
 #include <vector>
 
-// The drawing conventions every kind's draw shares. They issue OpenGL calls into the
-// current context and must run while it is current. Only the kinds' sources include this
-// header: the program sees the surfaces through TPatch alone.
 namespace drawing {
-
-struct TColour {
-    float r;
-    float g;
-    float b;
-};
-
-namespace colours {
-constexpr TColour mesh{0.5f, 0.5f, 0.5f};
-constexpr TColour controlNet{0.3f, 0.3f, 0.3f};
-constexpr TColour controlPoint{0.5f, 0.5f, 0.5f};
-constexpr TColour selectedPoint{0.7f, 0.7f, 0.7f};
-constexpr TColour white{1.0f, 1.0f, 1.0f};
-constexpr TColour red{1.0f, 0.0f, 0.0f};
-constexpr TColour green{0.0f, 1.0f, 0.0f};
-constexpr TColour blue{0.0f, 0.0f, 1.0f};
-constexpr TColour yellow{1.0f, 1.0f, 0.0f};
-constexpr TColour magenta{1.0f, 0.0f, 1.0f};
-constexpr TColour cyan{0.0f, 1.0f, 1.0f};
-} // namespace colours
 
 void setColour(const TColour& colour);
 // A stored sample point or vector, sent with its x, y, z as they are.
