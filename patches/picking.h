@@ -26,7 +26,8 @@ private:
     unsigned candidate;
 };
 
-// The common search over a net whose TIndex is the array index.
+// The common search over a net of any size whose TIndex is the array index; an empty net,
+// or none within tolerance, gives an invalid index. Refuses nothing.
 TIndex findNearestControlPoint(const std::vector<TPoint4>& net, const TPoint4& origin,
                                const TPoint4& direction, double tolerance);
 
