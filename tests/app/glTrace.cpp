@@ -4,6 +4,8 @@
 
 #include "glTrace.h"
 
+#include "drawingColours.h"
+#include "glEntryPoints.h"
 #include "patch.h"
 
 #include <GL/gl.h>
@@ -16,12 +18,19 @@ namespace gltrace {
 
 namespace {
 
-bool isColour(const Vertex& v, float r, float g, float b) {
-    return std::fabs(v.r - r) < 1e-6f && std::fabs(v.g - g) < 1e-6f && std::fabs(v.b - b) < 1e-6f;
+namespace colours = drawing::colours;
+
+// Within a float's rounding of the colour that draw sets.
+constexpr float colourTolerance = 1e-6f;
+
+bool isColour(const Vertex& v, const drawing::TColour& c) {
+    return std::fabs(v.r - c.r) < colourTolerance && std::fabs(v.g - c.g) < colourTolerance &&
+           std::fabs(v.b - c.b) < colourTolerance;
 }
 
-bool isGrey(const Vertex& v, float level) {
-    return isColour(v, level, level, level);
+// A primitive of the mode whose first vertex has the colour.
+bool startsIn(const Primitive& p, GLenum mode, const drawing::TColour& c) {
+    return p.mode == mode && !p.vertices.empty() && isColour(p.vertices[0], c);
 }
 
 // The primitives of the drawing conventions that each draw flag produces.
@@ -29,22 +38,21 @@ bool isSurface(const Primitive& p) {
     return p.mode == GL_TRIANGLES;
 }
 bool isMesh(const Primitive& p) {
-    return p.mode == GL_LINE_STRIP && !p.vertices.empty() && isGrey(p.vertices[0], 0.5f);
+    return startsIn(p, GL_LINE_STRIP, colours::mesh);
 }
 bool isControlNet(const Primitive& p) {
-    return p.mode == GL_LINE_STRIP && !p.vertices.empty() && isGrey(p.vertices[0], 0.3f);
+    return startsIn(p, GL_LINE_STRIP, colours::controlNet);
 }
 bool isControlPoints(const Primitive& p) {
-    return p.mode == GL_POINTS && !p.vertices.empty() &&
-           (isGrey(p.vertices[0], 0.5f) || isGrey(p.vertices[0], 0.7f));
+    return startsIn(p, GL_POINTS, colours::controlPoint) ||
+           startsIn(p, GL_POINTS, colours::selectedPoint);
 }
 bool isHighlight(const Primitive& p) {
-    return p.mode == GL_POINTS && !p.vertices.empty() && isGrey(p.vertices[0], 1.0f);
+    return startsIn(p, GL_POINTS, colours::white);
 }
 // Iso-curves and their polygons are the only coloured line strips.
 bool isIsoline(const Primitive& p) {
-    return p.mode == GL_LINE_STRIP && !p.vertices.empty() && !isGrey(p.vertices[0], 0.5f) &&
-           !isGrey(p.vertices[0], 0.3f);
+    return p.mode == GL_LINE_STRIP && !p.vertices.empty() && !isMesh(p) && !isControlNet(p);
 }
 
 // The vertices of the primitives of one drawing convention, in drawing order.
@@ -89,7 +97,7 @@ std::vector<Vertex> controlPoints(const Frame& frame) {
 std::vector<Vertex> selectedPoints(const Frame& frame) {
     std::vector<Vertex> result;
     for (const Vertex& v : controlPoints(frame))
-        if (isGrey(v, 0.7f))
+        if (isColour(v, colours::selectedPoint))
             result.push_back(v);
     return result;
 }
@@ -116,38 +124,23 @@ template <typename Function> Function next(const char* name) {
 
 } // namespace gltrace
 
-// Each stand-in looks up the libGL entry point of its name once, then calls it.
-#define GLTRACE_REAL(name) static const auto real_##name = gltrace::next<decltype(&::name)>(#name)
+// Each stand-in records its call, then calls libGL's entry point of its name, looked up
+// once.
+#define GLTRACE_FORWARD(returnType, name, parameters, arguments, recorded)                         \
+    returnType name parameters {                                                                   \
+        glrec::record(glrec::Entry::name) recorded;                                                \
+        static const auto real = gltrace::next<decltype(&::name)>(#name);                          \
+        return real arguments;                                                                     \
+    }
 
 extern "C" {
 
+// Not recorded: it marks the start of a frame.
 void glClear(GLbitfield mask) {
     glrec::startFrame();
-    GLTRACE_REAL(glClear);
-    real_glClear(mask);
+    static const auto real = gltrace::next<decltype(&::glClear)>("glClear");
+    real(mask);
 }
 
-void glColor3f(GLfloat r, GLfloat g, GLfloat b) {
-    glrec::record("glColor3f", {r, g, b});
-    GLTRACE_REAL(glColor3f);
-    real_glColor3f(r, g, b);
-}
-
-void glBegin(GLenum mode) {
-    glrec::record("glBegin", {double(mode)});
-    GLTRACE_REAL(glBegin);
-    real_glBegin(mode);
-}
-
-void glEnd() {
-    glrec::record("glEnd", {});
-    GLTRACE_REAL(glEnd);
-    real_glEnd();
-}
-
-void glVertex3d(GLdouble x, GLdouble y, GLdouble z) {
-    glrec::record("glVertex3d", {x, y, z});
-    GLTRACE_REAL(glVertex3d);
-    real_glVertex3d(x, y, z);
-}
+TESSALINE_GL_ENTRY_POINTS(GLTRACE_FORWARD)
 }

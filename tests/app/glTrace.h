@@ -2,10 +2,10 @@
 #define TESSALINE_GL_TRACE_H
 
 // What the window's view drew, read back for the window tests. glTrace.cpp defines the
-// entry points that a frame uses (glClear and the immediate-mode calls of the surfaces'
-// draw): each records its call and then forwards it to the real libGL, so the view still
-// renders. Every glClear starts a new frame. A test executable that links the library
-// draws through it.
+// entry points that a frame uses (glClear and those of the surfaces' draw, listed in
+// glEntryPoints.h): each records its call and then forwards it to the real libGL, so the
+// view still renders. Every glClear starts a new frame. A test executable that links the
+// library draws through it. The primitives are told apart by the drawing colours.
 
 #include "glRecorder.h"
 
