@@ -1,5 +1,5 @@
-#include "bernstein.h"
 #include "patch.h"
+#include "bernstein.h"
 #include "picking.h"
 #include "rationalDerivative.h"
 #include "testSupport.h"
@@ -9,25 +9,37 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
 
-TEST(IndexTest, EqualityIgnoresTheIndexOfInvalidValues) {
-    struct Case {
-        TIndex left, right;
-        bool equal;
-    };
-    const Case cases[] = {
-        {TIndex(false, 5), TIndex(false, 7), true}, {TIndex(false, 0), TIndex(true, 0), false},
-        {TIndex(true, 3), TIndex(false, 3), false}, {TIndex(true, 3), TIndex(true, 3), true},
-        {TIndex(true, 3), TIndex(true, 4), false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.left == c.right, c.equal) << c.left.index() << " " << c.right.index();
-        EXPECT_EQ(c.left != c.right, !c.equal);
-    }
+struct EqualityCase {
+    const char* name;
+    TIndex left, right;
+    bool equal;
+};
+
+void PrintTo(const EqualityCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+class IndexEqualityTest : public ::testing::TestWithParam<EqualityCase> {};
+
+TEST_P(IndexEqualityTest, IgnoresTheIndexOfInvalidValues) {
+    const EqualityCase& c = GetParam();
+    EXPECT_EQ(c.left == c.right, c.equal) << c.left.index() << " " << c.right.index();
+    EXPECT_EQ(c.left != c.right, !c.equal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IndexEqualityTest,
+    ::testing::Values(EqualityCase{"bothInvalid", TIndex(false, 5), TIndex(false, 7), true},
+                      EqualityCase{"invalidAndValid", TIndex(false, 0), TIndex(true, 0), false},
+                      EqualityCase{"validAndInvalid", TIndex(true, 3), TIndex(false, 3), false},
+                      EqualityCase{"sameValid", TIndex(true, 3), TIndex(true, 3), true},
+                      EqualityCase{"otherValid", TIndex(true, 3), TIndex(true, 4), false}),
+    [](const ::testing::TestParamInfo<EqualityCase>& info) { return info.param.name; });
 
 TEST(IndexTest, KeepsBothFields) {
     const TIndex index(false, 9);
@@ -254,49 +266,59 @@ TEST(RationalDerivativeTest, NextToAPointAtInfinityIsTheTrueTangent) {
     expectPoint(rationalDerivative(infinity, end, 2, end), {0, -2, 0, 0});
 }
 
-TEST(RationalNormalTest, IsTheCrossOfTheTwoDerivatives) {
-    struct Case {
-        const char* name;
-        TPoint4 ua, ub, va, vb;
-    };
-    const TPoint4 infinity{0.3, -0.8, 0.5, 0};
-    const Case cases[] = {
-        {"weights near 1",
-         {0.1, 0.2, 0.3, 1},
-         {0.9, 0.1, -0.2, 1},
-         {0.2, 0.1, 0, 1},
-         {0.1, 1, 0.4, 1}},
-        {"weights far from 1",
-         {0.05, 0.1, 0.15, 0.5},
-         {1.8, 0.2, -0.4, 2},
-         {0.4, 0.2, 0, 2},
-         {0.05, 0.5, 0.2, 0.5}},
-        {"weights of 1e-6 and 1e6",
-         {1e-7, 2e-7, 3e-7, 1e-6},
-         {9e5, 1e5, -2e5, 1e6},
-         {2e5, 1e5, 0, 1e6},
-         {1e-7, 1e-6, 4e-7, 1e-6}},
-        {"a point at infinity in u",
-         infinity,
-         {0.9, 0.1, -0.2, 1},
-         {0.2, 0.1, 0, 1},
-         {0.1, 1, 0.4, 1}},
-        {"a point at infinity in v",
-         {0.1, 0.2, 0.3, 1},
-         {0.9, 0.1, -0.2, 1},
-         {0.2, 0.1, 0, 1},
-         infinity},
-    };
-    for (const Case& c : cases) {
-        for (double t : {0.0, 0.3, 1.0}) {
-            const TPoint4 s = lerp(c.ua, c.ub, t);
-            const TPoint4 oracle =
-                cross(rationalDerivative(c.ua, c.ub, 3, s), rationalDerivative(c.va, c.vb, 5, s));
-            EXPECT_TRUE(matchesOracle(rationalNormal(c.ua, c.ub, 3, c.va, c.vb, 5, s), oracle))
-                << c.name << " at t = " << t;
-        }
+struct NormalCase {
+    const char* name;
+    TPoint4 ua, ub, va, vb;
+};
+
+void PrintTo(const NormalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RationalNormalTest : public ::testing::TestWithParam<NormalCase> {};
+
+TEST_P(RationalNormalTest, IsTheCrossOfTheTwoDerivatives) {
+    const NormalCase& c = GetParam();
+    for (double t : {0.0, 0.3, 1.0}) {
+        const TPoint4 s = lerp(c.ua, c.ub, t);
+        const TPoint4 oracle =
+            cross(rationalDerivative(c.ua, c.ub, 3, s), rationalDerivative(c.va, c.vb, 5, s));
+        EXPECT_TRUE(matchesOracle(rationalNormal(c.ua, c.ub, 3, c.va, c.vb, 5, s), oracle))
+            << c.name << " at t = " << t;
     }
 }
+
+const TPoint4 directionAtInfinity{0.3, -0.8, 0.5, 0};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RationalNormalTest,
+                         ::testing::Values(NormalCase{"weightsNearOne",
+                                                      {0.1, 0.2, 0.3, 1},
+                                                      {0.9, 0.1, -0.2, 1},
+                                                      {0.2, 0.1, 0, 1},
+                                                      {0.1, 1, 0.4, 1}},
+                                           NormalCase{"weightsFarFromOne",
+                                                      {0.05, 0.1, 0.15, 0.5},
+                                                      {1.8, 0.2, -0.4, 2},
+                                                      {0.4, 0.2, 0, 2},
+                                                      {0.05, 0.5, 0.2, 0.5}},
+                                           NormalCase{"weightsOf1eMinus6And1e6",
+                                                      {1e-7, 2e-7, 3e-7, 1e-6},
+                                                      {9e5, 1e5, -2e5, 1e6},
+                                                      {2e5, 1e5, 0, 1e6},
+                                                      {1e-7, 1e-6, 4e-7, 1e-6}},
+                                           NormalCase{"pointAtInfinityInU",
+                                                      directionAtInfinity,
+                                                      {0.9, 0.1, -0.2, 1},
+                                                      {0.2, 0.1, 0, 1},
+                                                      {0.1, 1, 0.4, 1}},
+                                           NormalCase{"pointAtInfinityInV",
+                                                      {0.1, 0.2, 0.3, 1},
+                                                      {0.9, 0.1, -0.2, 1},
+                                                      {0.2, 0.1, 0, 1},
+                                                      directionAtInfinity}),
+                         [](const ::testing::TestParamInfo<NormalCase>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace
 
@@ -312,45 +334,60 @@ double bernstein(int n, int i, double t) {
     return binomial * std::pow(t, i) * std::pow(1 - t, n - i);
 }
 
-TEST(BernsteinTableTest, ValuesLowerValuesAndDerivatives) {
+// The degree as the name of its case.
+std::string degreeName(const ::testing::TestParamInfo<int>& info) {
+    return "degree" + std::to_string(info.param);
+}
+
+class BernsteinTableTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BernsteinTableTest, ValuesLowerValuesAndDerivatives) {
     const std::vector<double> parameters{0.3, 0.5, 0.97, 1.7, -0.4};
     TBernsteinTable table;
-    for (const int n : {7, 0, 1, 2, 5, 12}) { // 7 first: the smaller tables reuse its storage
-        table.compute(n, parameters);
-        ASSERT_EQ(table.degree(), n);
-        ASSERT_EQ(table.size(), parameters.size());
-        for (std::size_t s = 0; s < parameters.size(); ++s) {
-            const double t = parameters[s];
-            EXPECT_EQ(table.parameter(s), t);
-            for (int i = 0; i <= n; ++i) {
-                const std::size_t at = std::size_t(i);
-                const double scale = 1 + std::pow(1 + std::abs(t), n);
-                EXPECT_NEAR(table.value(s, at), bernstein(n, i, t), 1e-13 * scale) << n << t;
-                if (i < n) {
-                    EXPECT_NEAR(table.lowerValue(s, at), bernstein(n - 1, i, t), 1e-13 * scale);
-                }
-                const double slope = n * (bernstein(n - 1, i - 1, t) - bernstein(n - 1, i, t));
-                EXPECT_NEAR(table.derivative(s, at), slope, 1e-12 * scale) << n << t;
+    // A table of degree 7 first: a smaller one reuses its storage, a larger one grows it.
+    table.compute(7, parameters);
+    const int n = GetParam();
+    table.compute(n, parameters);
+    ASSERT_EQ(table.degree(), n);
+    ASSERT_EQ(table.size(), parameters.size());
+    for (std::size_t s = 0; s < parameters.size(); ++s) {
+        const double t = parameters[s];
+        EXPECT_EQ(table.parameter(s), t);
+        for (int i = 0; i <= n; ++i) {
+            const std::size_t at = std::size_t(i);
+            const double scale = 1 + std::pow(1 + std::abs(t), n);
+            EXPECT_NEAR(table.value(s, at), bernstein(n, i, t), 1e-13 * scale) << n << t;
+            if (i < n) {
+                EXPECT_NEAR(table.lowerValue(s, at), bernstein(n - 1, i, t), 1e-13 * scale);
             }
+            const double slope = n * (bernstein(n - 1, i - 1, t) - bernstein(n - 1, i, t));
+            EXPECT_NEAR(table.derivative(s, at), slope, 1e-12 * scale) << n << t;
         }
-        EXPECT_THROW(table.value(parameters.size(), 0), std::out_of_range);
+    }
+    EXPECT_THROW(table.value(parameters.size(), 0), std::out_of_range);
+}
+
+INSTANTIATE_TEST_SUITE_P(Degrees, BernsteinTableTest, ::testing::Values(7, 0, 1, 2, 5, 12),
+                         degreeName);
+
+class BernsteinTableEndsTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BernsteinTableEndsTest, AreExactlyZeroAndOne) {
+    // Exact, so that a weight of 0 at an end of a net stays exactly 0 in the samples.
+    const int n = GetParam();
+    TBernsteinTable table;
+    table.compute(n, {0.0, 1.0});
+    for (int i = 0; i <= n; ++i) {
+        EXPECT_EQ(table.value(0, std::size_t(i)), i == 0 ? 1.0 : 0.0);
+        EXPECT_EQ(table.value(1, std::size_t(i)), i == n ? 1.0 : 0.0);
+    }
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(table.lowerValue(0, std::size_t(i)), i == 0 ? 1.0 : 0.0);
+        EXPECT_EQ(table.lowerValue(1, std::size_t(i)), i == n - 1 ? 1.0 : 0.0);
     }
 }
 
-TEST(BernsteinTableTest, EndsAreExactlyZeroAndOne) {
-    // Exact, so that a weight of 0 at an end of a net stays exactly 0 in the samples.
-    TBernsteinTable table;
-    for (const int n : {1, 2, 3, 40}) {
-        table.compute(n, {0.0, 1.0});
-        for (int i = 0; i <= n; ++i) {
-            EXPECT_EQ(table.value(0, std::size_t(i)), i == 0 ? 1.0 : 0.0);
-            EXPECT_EQ(table.value(1, std::size_t(i)), i == n ? 1.0 : 0.0);
-        }
-        for (int i = 0; i < n; ++i) {
-            EXPECT_EQ(table.lowerValue(0, std::size_t(i)), i == 0 ? 1.0 : 0.0);
-            EXPECT_EQ(table.lowerValue(1, std::size_t(i)), i == n - 1 ? 1.0 : 0.0);
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Degrees, BernsteinTableEndsTest, ::testing::Values(1, 2, 3, 40),
+                         degreeName);
 
 } // namespace
