@@ -1,8 +1,8 @@
 # Writes the ctest file that runs a Qt Test executable in parts: its test functions, as the
-# executable lists them, dealt in turn to PARTS groups, each group one test. Runs after the
+# executable lists them, dealt in turn to PARTS groups, each group one test; the file names
+# the tests in PART_TESTS, for whoever includes it to set their properties. Runs after the
 # build, as gtest_discover_tests does:
-#   cmake -D EXECUTABLE=… -D NAME=… -D PARTS=n -D ENVIRONMENT=… -D TIMEOUT=… -D OUTPUT=…
-#         -P qtTestParts.cmake
+#   cmake -D EXECUTABLE=… -D NAME=… -D PARTS=n -D OUTPUT=… -P qtTestParts.cmake
 
 # Listing needs no display, and no leak check: the run of the tests has both.
 execute_process(
@@ -27,6 +27,7 @@ endif()
 
 # Dealt in turn, so that neighbouring functions, often alike in cost, go to different parts.
 set(content "")
+set(tests "")
 foreach(part RANGE 1 ${PARTS})
   set(members "")
   set(index 0)
@@ -38,8 +39,8 @@ foreach(part RANGE 1 ${PARTS})
     math(EXPR index "${index} + 1")
   endforeach()
   set(test "${NAME}.part${part}")
-  string(APPEND content "add_test([=[${test}]=] [=[${EXECUTABLE}]=]${members})\n"
-         "set_tests_properties([=[${test}]=] PROPERTIES ENVIRONMENT [=[${ENVIRONMENT}]=]"
-         " TIMEOUT ${TIMEOUT})\n")
+  string(APPEND content "add_test([=[${test}]=] [=[${EXECUTABLE}]=]${members})\n")
+  list(APPEND tests "${test}")
 endforeach()
+string(APPEND content "set(PART_TESTS [=[${tests}]=])\n")
 file(WRITE "${OUTPUT}" "${content}")
