@@ -8,22 +8,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-asan}
 jobs=${JOBS:-$(nproc)}
-
-# Mesa unloads its driver when a program closes its display, and the driver's statics go
-# with it: blocks that only they still point to would look leaked at exit. Loaded up
-# front, the driver stays. Only the window tests open a display, so only they load it
-# (the tree passes it to their environment); the model tests start faster without.
-preload=
-for driver in /usr/lib/*/dri/swrast_dri.so; do
-    [ -e "$driver" ] && preload=$driver
-done
+if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
+    echo "JOBS must be a whole number of 1 or more, not '$jobs'." >&2
+    exit 1
+fi
 
 # -O1 with frame pointers, as AddressSanitizer advises: several times faster than -O0, and
 # the reports still show every frame.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DTESSALINE_BUILD_APP=ON -DTESSALINE_BUILD_TESTS=ON \
     -DCMAKE_CXX_FLAGS_DEBUG="-g -O1 -fno-omit-frame-pointer" \
-    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined" \
-    -DTESSALINE_WINDOW_TEST_PRELOAD="$preload"
+    -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
 cmake --build "$build" -j "$jobs"
 
 reports=$(mktemp -d)
@@ -33,8 +27,16 @@ export UBSAN_OPTIONS="log_path=$reports/report:print_stacktrace=1:halt_on_error=
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb
 
+# Mesa unloads its driver when a program closes its display, and the driver's statics go
+# with it: blocks that only they still point to would look leaked at exit. Loaded up
+# front, the driver stays.
+preload=()
+for driver in /usr/lib/*/dri/swrast_dri.so; do
+    [ -e "$driver" ] && preload=(env "LD_PRELOAD=$driver")
+done
+
 status=0
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+xvfb-run -a -s "-screen 0 1280x1024x24" "${preload[@]}" \
     ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" || status=$?
 
 if compgen -G "$reports/report*" >/dev/null; then
