@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . ./tools/install-packages.sh
 install_packages build-essential cmake qtbase5-dev libqt5opengl5-dev \
-    libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
+    libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libbenchmark-dev
 build=${BUILD_DIR:-build}
 # The tests need more packages than the program; build-and-test.sh switches them on again.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

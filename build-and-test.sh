@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . ./tools/install-packages.sh
 install_packages build-essential cmake qtbase5-dev libqt5opengl5-dev \
-    libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libgtest-dev \
+    libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libbenchmark-dev libgtest-dev \
     xvfb xauth xfonts-base xdotool imagemagick
 build=${BUILD_DIR:-build}
 build=${build%/}
