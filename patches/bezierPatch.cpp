@@ -1,6 +1,10 @@
 #include "bezierPatch.h"
 
+#include "bernstein.h"
 #include "drawing.h"
+#include "gridView.h"
+#include "picking.h"
+#include "rationalDerivative.h"
 
 #include <cassert>
 #include <string>
@@ -102,7 +106,8 @@ void TBezierPatch::setDomain(double uFrom, double uTo, double vFrom, double vTo)
 void TBezierPatch::resetNet() {
     const int countU = degreeU + 1;
     controlPoints.resize(static_cast<std::size_t>(countU * (degreeV + 1)));
-    const TGridView net(controlPoints, static_cast<std::size_t>(countU));
+    const TGridView net(controlPoints, static_cast<std::size_t>(countU),
+                        static_cast<std::size_t>(degreeV + 1));
     for (int j = 0; j <= degreeV; ++j)
         for (int i = 0; i <= degreeU; ++i)
             net.at(i, j) = {double(i) / degreeU, double(j) / degreeV, 0, 1};
@@ -111,7 +116,8 @@ void TBezierPatch::resetNet() {
 
 TPoint4 TBezierPatch::evaluate(double u, double v, TPoint4& du, TPoint4& dv) const {
     std::vector<TPoint4> p = controlPoints;
-    const TGridView net(p, static_cast<std::size_t>(degreeU + 1));
+    const TGridView net(p, static_cast<std::size_t>(degreeU + 1),
+                        static_cast<std::size_t>(degreeV + 1));
 
     // Alternate u- and v-levels until a 2 × 2 net is left; its corners give the point
     // and both derivatives.
@@ -163,7 +169,7 @@ void TBezierPatch::sampleRow(std::size_t l, std::size_t count) {
     const std::size_t m = static_cast<std::size_t>(degreeU);
     const std::size_t n = static_cast<std::size_t>(degreeV);
     const std::size_t stride = m + 1;
-    const TGridView net(controlPoints, stride);
+    const TGridView net(controlPoints, stride, n + 1);
     columns.resize(stride);
     lowerColumns.resize(stride);
     upperColumns.resize(stride);
@@ -182,7 +188,7 @@ void TBezierPatch::sampleRow(std::size_t l, std::size_t count) {
     }
 
     const double v = vTable.parameter(l);
-    const TGridView pointGrid(points, count), normalGrid(normals, count);
+    const TGridView pointGrid(points, count, count), normalGrid(normals, count, count);
     for (std::size_t k = 0; k < count; ++k) {
         TPoint4 e{0, 0, 0, 0}, f{0, 0, 0, 0}, a{0, 0, 0, 0}, b{0, 0, 0, 0};
         for (std::size_t i = 0; i < m; ++i) {

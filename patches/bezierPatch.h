@@ -1,6 +1,7 @@
 #ifndef TESSALINE_BEZIER_PATCH_H
 #define TESSALINE_BEZIER_PATCH_H
 
+#include "bernstein.h"
 #include "patch.h"
 
 #include <vector>

@@ -1,6 +1,8 @@
 #include "bezierTriangle.h"
 
+#include "bernstein.h"
 #include "drawing.h"
+#include "picking.h"
 
 #include <new>
 #include <string>

@@ -1,6 +1,8 @@
 #include "coonsPatch.h"
 
 #include "drawing.h"
+#include "gridView.h"
+#include "picking.h"
 
 #include <cassert>
 #include <cstddef>
@@ -345,7 +347,7 @@ void TCoonsPatch::evaluateAll() {
         uSamples.at(k) = alongU(t);
         vSamples.at(k) = alongV(t);
     }
-    const TGridView pointGrid(points, N), normalGrid(normals, N);
+    const TGridView pointGrid(points, N, N), normalGrid(normals, N, N);
     for (std::size_t i = 0; i < N; ++i)
         for (std::size_t j = 0; j < N; ++j) {
             TPoint4 du, dv;

@@ -1,4 +1,5 @@
 #include "drawing.h"
+#include "gridView.h"
 
 #include <GL/gl.h>
 
@@ -51,13 +52,12 @@ void gridTriangles(const std::vector<TPoint4>& points, const std::vector<TPoint4
     const std::size_t N = static_cast<std::size_t>(n);
     if (N < 2)
         return;
-    const TGridView grid(points, N);
-    // This sends every sample six times: after one size check of both grids, the smooth
-    // vertices are read through plain pointers.
-    normals.at(grid.index(N - 1, N - 1));
-    points.at(grid.index(N - 1, N - 1));
-    const TPoint4* const point = points.data();
-    const TPoint4* const normal = normals.data();
+    // This sends every sample six times: once both views have checked that their grids
+    // are whole, the smooth vertices are read through plain pointers.
+    const TGridView grid(points, N, N);
+    const TGridView normalGrid(normals, N, N);
+    const TPoint4* const point = grid.row(0);
+    const TPoint4* const normal = normalGrid.row(0);
     const auto smoothCorner = [point, normal](std::size_t i) { smoothVertex(point[i], normal[i]); };
     for (std::size_t l = 0; l + 1 < N; ++l)
         for (std::size_t k = 0; k + 1 < N; ++k) {
@@ -108,7 +108,7 @@ namespace {
 template <typename Send>
 void gridLines(const std::vector<TPoint4>& points, std::size_t countU, std::size_t countV,
                Send send) {
-    const TGridView grid(points, countU);
+    const TGridView grid(points, countU, countV);
     for (std::size_t j = 0; j < countV; ++j) {
         glBegin(GL_LINE_STRIP);
         for (std::size_t i = 0; i < countU; ++i)

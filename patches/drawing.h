@@ -1,36 +1,23 @@
 #ifndef TESSALINE_DRAWING_H
 #define TESSALINE_DRAWING_H
 
+// The drawing conventions every kind's draw shares. They issue OpenGL calls into the
+// current context and must run while it is current. Only the kinds' sources include this
+// header: the program sees the surfaces through TPatch alone, and the model's build alone
+// defines the macro below.
+#ifndef TESSALINE_MODEL_SOURCE
+#error                                                                                             \
+    "drawing.h belongs to the surface kinds' own sources; include drawingColours.h for the colours"
+#endif
+
+#include "drawingColours.h"
 #include "patch.h"
 
 #include <cstddef>
 #include <utility>
 #include <vector>
 
-// The drawing conventions every kind's draw shares. They issue OpenGL calls into the
-// current context and must run while it is current. Only the kinds' sources include this
-// header: the program sees the surfaces through TPatch alone.
 namespace drawing {
-
-struct TColour {
-    float r;
-    float g;
-    float b;
-};
-
-namespace colours {
-constexpr TColour mesh{0.5f, 0.5f, 0.5f};
-constexpr TColour controlNet{0.3f, 0.3f, 0.3f};
-constexpr TColour controlPoint{0.5f, 0.5f, 0.5f};
-constexpr TColour selectedPoint{0.7f, 0.7f, 0.7f};
-constexpr TColour white{1.0f, 1.0f, 1.0f};
-constexpr TColour red{1.0f, 0.0f, 0.0f};
-constexpr TColour green{0.0f, 1.0f, 0.0f};
-constexpr TColour blue{0.0f, 0.0f, 1.0f};
-constexpr TColour yellow{1.0f, 1.0f, 0.0f};
-constexpr TColour magenta{1.0f, 0.0f, 1.0f};
-constexpr TColour cyan{0.0f, 1.0f, 1.0f};
-} // namespace colours
 
 void setColour(const TColour& colour);
 // A stored sample point or vector, sent with its x, y, z as they are.
@@ -47,11 +34,14 @@ void beginSurface();
 void endSurface();
 // One vertex of a smoothly shaded surface: its normal, then its point.
 void smoothVertex(const TPoint4& point, const TPoint4& normal);
-// The same for sample k of a point grid and its normal grid.
+// The same for sample k of a point grid and its normal grid; std::out_of_range when k is
+// outside either.
 void smoothVertex(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals,
                   std::size_t k);
 // Two triangles per cell of an n × n grid whose sample (k, l) is element k + l·n:
 // (P00, P10, P01) and (P01, P10, P11), with per-vertex normals or one face normal each.
+// Both grids need n·n elements (std::out_of_range before anything is sent otherwise);
+// nothing is sent when n < 2.
 void gridTriangles(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals, int n,
                    bool smooth);
 // The whole surface of one grid; nothing when n < 2.
@@ -60,7 +50,8 @@ void drawGridSurface(const std::vector<TPoint4>& points, const std::vector<TPoin
 
 // Grey lines: beginMesh, then the strips of each grid.
 void beginMesh();
-// n strips of constant l, then n strips of constant k.
+// n strips of constant l, then n strips of constant k, of a grid of n·n elements
+// (std::out_of_range before anything is sent when it has fewer).
 void gridMeshLines(const std::vector<TPoint4>& points, int n);
 // The mesh of one grid; nothing when n < 2.
 void drawGridMesh(const std::vector<TPoint4>& points, int n);
@@ -70,7 +61,8 @@ void beginControlNet();
 // One line strip through the points, each divided by w.
 void controlPolyline(const std::vector<TPoint4>& points);
 // The net of a countU × countV array whose point (i, j) is element i + j·countU: the
-// rows, then the columns.
+// rows, then the columns. The net needs countU·countV points (std::out_of_range before
+// the first strip begins otherwise).
 void drawControlNetGrid(const std::vector<TPoint4>& net, int countU, int countV);
 
 // Control points show through the surface: the depth test is off while they are drawn.

@@ -1,6 +1,11 @@
 #include "nurbsPatch.h"
 
+#include "bernstein.h"
 #include "drawing.h"
+#include "gridView.h"
+#include "knotSpans.h"
+#include "picking.h"
+#include "rationalDerivative.h"
 
 #include <algorithm>
 #include <cassert>
@@ -28,7 +33,9 @@ class TDeBoorNet {
 public:
     TDeBoorNet(const std::vector<TPoint4>& localNet, unsigned p) : q(localNet), rowLength(p + 1) {}
 
-    TPoint4& at(std::size_t a, std::size_t b) { return TGridView(q, rowLength).at(a, b); }
+    TPoint4& at(std::size_t a, std::size_t b) {
+        return TGridView(q, rowLength, q.size() / rowLength).at(a, b);
+    }
 
     // One de Boor step in u at level i on the rows firstRow … lastRow.
     void stepU(double u, const std::vector<double>& window, unsigned p, unsigned i,
@@ -55,37 +62,6 @@ private:
     std::size_t rowLength;
 };
 
-// The 2·degree + 2 knots around span s; the span's own ends sit at degree and degree + 1.
-std::vector<double> knotWindow(const std::vector<double>& knots, unsigned s, unsigned degree) {
-    std::vector<double> window;
-    for (std::size_t k = s - degree; k <= std::size_t(s) + degree + 1; ++k)
-        window.push_back(knots.at(k));
-    return window;
-}
-
-bool isEmptySpan(const std::vector<double>& knots, unsigned s) {
-    return knots.at(s) == knots.at(s + 1);
-}
-
-// The spans degree … count − 1 whose two knots differ.
-std::vector<unsigned> nonEmptySpans(const std::vector<double>& knots, unsigned degree,
-                                    unsigned count) {
-    std::vector<unsigned> spans;
-    for (unsigned s = degree; s < count; ++s)
-        if (!isEmptySpan(knots, s))
-            spans.push_back(s);
-    return spans;
-}
-
-// The span that holds t: the last one whose start is not above t. It never passes the
-// last span, since a huge or infinite end knot can swallow the back-off at the domain end.
-unsigned spanHolding(const std::vector<double>& knots, unsigned degree, unsigned count, double t) {
-    unsigned s = degree;
-    while (s + 1 < count && knots.at(s + 1) <= t)
-        ++s;
-    return s;
-}
-
 // A count below 2 has no spacing; its single point sits at 0.
 double gridCoordinate(unsigned i, unsigned count) {
     return count > 1 ? double(i) / double(count - 1) : 0.0;
@@ -100,16 +76,6 @@ double signedValue(int sign, double value) {
     return sign == 0 ? 0.0 : sign * value;
 }
 
-// The replacement for a knot that would break the order: the next whole number above
-// previous. From 2^53 on adding 1 rounds back to previous, and the next double up takes
-// its place, so that the replacement always lies above previous.
-double knotAfter(double previous) {
-    // Truncated in double precision: any whole number is representable there.
-    const double next = std::trunc(previous + 1);
-    return next > previous ? next
-                           : std::nextafter(previous, std::numeric_limits<double>::infinity());
-}
-
 // The α of the de Boor step at level i and position k, as the reduction of evaluate takes it.
 double deBoorAlpha(double x, const std::vector<double>& window, unsigned k, unsigned i) {
     return (x - window.at(k)) / (window.at(k + i) - window.at(k));
@@ -120,7 +86,7 @@ double deBoorAlpha(double x, const std::vector<double>& window, unsigned k, unsi
 std::vector<double> stepAlphas(double x, const std::vector<double>& window, unsigned degree) {
     const std::size_t width = std::size_t(degree) + 1;
     std::vector<double> alphas(width * width);
-    const TGridView alpha(alphas, width);
+    const TGridView alpha(alphas, width, width);
     for (unsigned i = 1; i <= degree; ++i)
         for (unsigned k = degree - i + 1; k <= degree; ++k)
             alpha.at(k, i) = deBoorAlpha(x, window, k, i);
@@ -133,7 +99,7 @@ std::vector<double> stepAlphas(double x, const std::vector<double>& window, unsi
 std::vector<double> stepInverses(const std::vector<double>& window, unsigned degree) {
     const std::size_t width = std::size_t(degree) + 1;
     std::vector<double> inverses(width * width);
-    const TGridView inverse(inverses, width);
+    const TGridView inverse(inverses, width, width);
     for (unsigned i = 2; i <= degree; ++i)
         for (unsigned k = degree - i + 1; k <= degree; ++k)
             inverse.at(k, i) = 1 / (window.at(k + i) - window.at(k));
@@ -187,7 +153,7 @@ public:
         window.at(2 * std::size_t(degree) + 1);
         const std::vector<double> inverses = stepInverses(window, degree);
         std::vector<double> stepAlphas;
-        const TGridView table(rows, width);
+        const TGridView table(rows, width, 2 * parameters.size());
         for (std::size_t l = 0; l < parameters.size(); ++l) {
             const double x = parameters[l];
             lastLevelRows(x, window, degree, inverses, stepAlphas, &table.at(0, 2 * l),
@@ -200,7 +166,7 @@ public:
     std::size_t rowLength() const { return width; }
     // Row 0 belongs to the last-level point at degree − 1, row 1 to the one at degree.
     const double* row(std::size_t l, unsigned r) const {
-        return &TGridView(rows, width).at(0, 2 * l + r);
+        return &TGridView(rows, width, rows.size() / width).at(0, 2 * l + r);
     }
     double alpha(std::size_t l) const { return alphas.at(l); }
 
@@ -331,7 +297,7 @@ void storeSample(const TLastLevel& level, unsigned p, unsigned q, TPoint4& point
 // stepAlphas.
 void curveStep(std::vector<TPoint4>& d, const std::vector<double>& alphas, unsigned degree,
                unsigned i) {
-    const TGridView alpha(alphas, std::size_t(degree) + 1);
+    const TGridView alpha(alphas, std::size_t(degree) + 1, std::size_t(degree) + 1);
     for (unsigned k = degree; k > degree - i; --k)
         d.at(k) = lerp(d.at(k - 1), d.at(k), alpha.at(k, i));
 }
@@ -371,7 +337,7 @@ std::vector<double> pointCoefficients(double x, const std::vector<double>& windo
 std::vector<TPoint4> contractRows(const std::vector<TPoint4>& net, unsigned p, unsigned q,
                                   const std::vector<double>& c) {
     std::vector<TPoint4> curve(std::size_t(p) + 1, TPoint4{0, 0, 0, 0});
-    const TGridView local(net, std::size_t(p) + 1);
+    const TGridView local(net, std::size_t(p) + 1, std::size_t(q) + 1);
     for (unsigned b = 0; b <= q; ++b)
         for (unsigned a = 0; a <= p; ++a)
             curve.at(a) = curve.at(a) + c.at(b) * local.at(a, b);
@@ -382,7 +348,7 @@ std::vector<TPoint4> contractRows(const std::vector<TPoint4>& net, unsigned p, u
 std::vector<TPoint4> contractColumns(const std::vector<TPoint4>& net, unsigned p, unsigned q,
                                      const std::vector<double>& c) {
     std::vector<TPoint4> curve(std::size_t(q) + 1, TPoint4{0, 0, 0, 0});
-    const TGridView local(net, std::size_t(p) + 1);
+    const TGridView local(net, std::size_t(p) + 1, std::size_t(q) + 1);
     for (unsigned b = 0; b <= q; ++b)
         for (unsigned a = 0; a <= p; ++a)
             curve.at(b) = curve.at(b) + c.at(a) * local.at(a, b);
@@ -592,7 +558,7 @@ void TNurbsPatch::loadSpherePreset(double radius, const TPoint4& centre) {
     const TArcPoint circle[9] = {{1, 0, false},  {1, 1, true},   {0, 1, false},
                                  {-1, 1, true},  {-1, 0, false}, {-1, -1, true},
                                  {0, -1, false}, {1, -1, true},  {1, 0, false}};
-    const TGridView net(controlPoints, countU);
+    const TGridView net(controlPoints, countU, countV);
     for (unsigned j = 0; j < 9; ++j)
         for (unsigned i = 0; i < 5; ++i) {
             const TArcPoint& a = profile[i];
@@ -623,7 +589,7 @@ void TNurbsPatch::makeCylinder(double diameter, const TPoint4& base) {
     // Two circles of radius R made of half circles whose middle points lie at infinity
     // (weight 0, a direction), the lower at height 0 and the upper at height 1.
     const double r = diameter * 0.5;
-    const TGridView net(controlPoints, countU);
+    const TGridView net(controlPoints, countU, countV);
     for (unsigned j = 0; j < 2; ++j) {
         const double z = j;
         net.at(0, j) = {r, 0, z, 1};
@@ -644,7 +610,7 @@ void TNurbsPatch::makeCylinder(double diameter, const TPoint4& base) {
 
 void TNurbsPatch::resetNet() {
     controlPoints.resize(std::size_t(countU) * countV, TPoint4{0, 0, 0, 0});
-    const TGridView net(controlPoints, countU);
+    const TGridView net(controlPoints, countU, countV);
     for (unsigned j = 0; j < countV; ++j)
         for (unsigned i = 0; i < countU; ++i)
             net.at(i, j) = {gridCoordinate(i, countU), gridCoordinate(j, countV), 0, 1};
@@ -798,8 +764,8 @@ void TNurbsPatch::evaluateAll() {
     for (unsigned s : spansU) {
         const TSpanBasis uBasis(spanSampleParameters(knotsU, s, n), knotWindow(knotsU, s, p), p);
         for (std::size_t t = 0; t < spansV.size(); ++t, ++g) {
-            const TGridView pointGrid(points[g], std::size_t(n));
-            const TGridView normalGrid(normals[g], std::size_t(n));
+            const TGridView pointGrid(points[g], std::size_t(n), std::size_t(n));
+            const TGridView normalGrid(normals[g], std::size_t(n), std::size_t(n));
             localNet(s, spansV[t], net);
             forEachLastLevel(net, uBasis, vBases[t], work,
                              [&](std::size_t l, std::size_t m, const TLastLevel& level) {
@@ -822,8 +788,8 @@ void TNurbsPatch::localNet(unsigned s, unsigned t, std::vector<TPoint4>& net) co
     const unsigned p = unsigned(degree(0));
     const unsigned q = unsigned(degree(1));
     net.resize((std::size_t(p) + 1) * (std::size_t(q) + 1));
-    const TGridView local(net, std::size_t(p) + 1);
-    const TGridView control(controlPoints, countU);
+    const TGridView local(net, std::size_t(p) + 1, std::size_t(q) + 1);
+    const TGridView control(controlPoints, countU, countV);
     for (unsigned b = 0; b <= q; ++b)
         for (unsigned a = 0; a <= p; ++a)
             local.at(a, b) = control.at(s - p + a, t - q + b);

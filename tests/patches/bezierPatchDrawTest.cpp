@@ -1,6 +1,6 @@
 #include "bezierNets.h"
 #include "bezierPatch.h"
-#include "drawing.h"
+#include "drawingColours.h"
 #include "glRecorder.h"
 #include "testSupport.h"
 

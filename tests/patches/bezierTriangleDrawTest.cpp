@@ -1,6 +1,6 @@
 #include "bezierTriangle.h"
 #include "bezierTriangleNets.h"
-#include "drawing.h"
+#include "drawingColours.h"
 #include "glRecorder.h"
 #include "testSupport.h"
 

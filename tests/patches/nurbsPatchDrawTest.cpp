@@ -1,4 +1,4 @@
-#include "drawing.h"
+#include "drawingColours.h"
 #include "glRecorder.h"
 #include "nurbsNets.h"
 #include "nurbsPatch.h"

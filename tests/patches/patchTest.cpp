@@ -1,4 +1,7 @@
+#include "bernstein.h"
 #include "patch.h"
+#include "picking.h"
+#include "rationalDerivative.h"
 #include "testSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // replayed from the GL record and checks of what it sent, and the comparison of a fast
 // path with the per-point algorithm that stays its oracle.
 
-#include "drawing.h"
+#include "drawingColours.h"
 #include "glRecorder.h"
 #include "patch.h"
 

@@ -1,0 +1,19 @@
+#ifndef TESSALINE_RATIONAL_DERIVATIVE_H
+#define TESSALINE_RATIONAL_DERIVATIVE_H
+
+#include "point4.h"
+
+// The derivative of a rational blend (1 - t)·a + t·b of degree n at s = the blended point:
+// n·w(a)·w(b)/w(s)² · (b/w(b) − a/w(a)), a zero weight of s counting as 1. Next to a point
+// at infinity this takes the quotient rule n·(w(a)·b − w(b)·a)/w(s)² instead, which is the
+// true derivative there as well.
+TPoint4 rationalDerivative(const TPoint4& a, const TPoint4& b, double n, const TPoint4& s);
+
+// The normal of a sample, cross(rationalDerivative(ua, ub, nu, s), rationalDerivative(va, vb,
+// nv, s)), for the samplers' innermost loop. Where no weight is 0 the two derivatives are
+// n/w(s)² · (w(a)·b − w(b)·a), the same to rounding with two divisions in place of some
+// twenty; next to a point at infinity it is the two calls themselves.
+TPoint4 rationalNormal(const TPoint4& ua, const TPoint4& ub, double nu, const TPoint4& va,
+                       const TPoint4& vb, double nv, const TPoint4& s);
+
+#endif
