@@ -165,10 +165,8 @@ void reportSampling(benchmark::State& state, const TSubject& subject) {
     state.counters["points"] = points;
     state.counters["per_point"] = benchmark::Counter(
         points, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    for (const auto& [name, value] : subject.samplingFigures())
-        state.counters[name] = value;
-    if (subject.changesBySampleCount())
-        state.SetLabel("changed by the sample count");
+    // Every benchmark has the same counters, as the CSV format wants.
+    state.SetLabel(subject.note());
 }
 
 template <class TBody> void guarded(benchmark::State& state, TBody&& body) {
@@ -314,10 +312,11 @@ void printSweepTable(const TRecordingReporter& reporter, const std::vector<TSwee
         worstFrame.consider(sweep.degree, frame);
         worstRepaint.consider(sweep.degree, repaint);
         const double points = frame->counter("points");
-        std::printf("| %d | %.0f | %.0f | %.0f | %d | %s | %s | %s | %s | %s | %s |\n",
-                    sweep.degree, frame->counter("span_pairs"), frame->counter("samples_per_span"),
-                    points, frame->repetitions, milliseconds(frame->bestCpu).c_str(),
-                    milliseconds(frame->medianCpu).c_str(),
+        // The grids follow from the settings alone: a new surface tells them.
+        const TSpanSampling sampling = sweep.row.make()->spanSampling().value_or(TSpanSampling{});
+        std::printf("| %d | %zu | %d | %.0f | %d | %s | %s | %s | %s | %s | %s |\n", sweep.degree,
+                    sampling.spanPairs, sampling.samplesPerSpan, points, frame->repetitions,
+                    milliseconds(frame->bestCpu).c_str(), milliseconds(frame->medianCpu).c_str(),
                     microsecondsPerPoint(frame->medianCpu, points).c_str(),
                     milliseconds(repaint->bestCpu).c_str(),
                     milliseconds(repaint->medianCpu).c_str(), peakText(*frame).c_str());

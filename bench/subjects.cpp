@@ -1,5 +1,7 @@
 #include "subjects.h"
 
+#include "knotSpans.h"
+
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
@@ -24,16 +26,32 @@ bool TSubject::markChanged() {
     return stale;
 }
 
+std::string TSubject::note() const {
+    std::string text;
+    if (const std::optional<TSpanSampling> sampling = spanSampling()) {
+        const std::string n = std::to_string(sampling->samplesPerSpan);
+        text = std::to_string(sampling->spanPairs) +
+               (sampling->spanPairs == 1 ? " span pair" : " span pairs") + " of " + n + "x" + n +
+               " samples";
+    }
+    if (changesBySampleCount())
+        text += std::string(text.empty() ? "" : ", ") + "changed by the sample count";
+    return text;
+}
+
 namespace {
 
+std::vector<double> knotVector(const TNurbsPatch& patch, int dir) {
+    std::vector<double> knots;
+    for (int i = 0; i < patch.knotCount(dir); ++i)
+        knots.push_back(patch.knot(dir, i));
+    return knots;
+}
+
 std::size_t nonEmptySpanCount(const TNurbsPatch& patch, int dir) {
-    const int first = patch.degree(dir);
-    const int end = int(patch.controlPointCount(dir));
-    std::size_t count = 0;
-    for (int s = first; s < end; ++s)
-        if (patch.knot(dir, s) != patch.knot(dir, s + 1))
-            ++count;
-    return count;
+    return nonEmptySpans(knotVector(patch, dir), unsigned(patch.degree(dir)),
+                         patch.controlPointCount(dir))
+        .size();
 }
 
 std::size_t nurbsSpanPairs(const TNurbsPatch& patch) {
@@ -137,9 +155,8 @@ public:
         return TBarycentric(0.5 * (surface.domainStart(0) + surface.domainEnd(0)),
                             0.5 * (surface.domainStart(1) + surface.domainEnd(1)));
     }
-    std::map<std::string, double> samplingFigures() const override {
-        return {{"span_pairs", double(nurbsSpanPairs(surface))},
-                {"samples_per_span", double(surface.gridSamples())}};
+    std::optional<TSpanSampling> spanSampling() const override {
+        return TSpanSampling{nurbsSpanPairs(surface), surface.gridSamples()};
     }
 
 protected:

@@ -13,14 +13,20 @@
 #include "patch.h"
 
 #include <cstddef>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 // Every flag draw knows; the model benchmark draws with all of them.
 constexpr int allDrawFlags =
     DrawMesh | DrawSurface | DrawControlPoints | DrawControlNet | DrawHighlight | DrawIsolines;
+
+// The sample grids of a NURBS patch: one grid of n × n samples for each non-empty span pair.
+struct TSpanSampling {
+    std::size_t spanPairs = 0;
+    int samplesPerSpan = 0;
+};
 
 // One surface set up for a benchmark, with what the benchmark needs to know about it.
 class TSubject {
@@ -32,8 +38,11 @@ public:
     // The sample points the last draw left (or, before the first one, will leave).
     virtual std::size_t samplePointCount() const = 0;
     virtual TBarycentric highlight() const { return TBarycentric(0.4, 0.3); }
-    // Figures of the sampling beyond the point count, by name, for the report.
-    virtual std::map<std::string, double> samplingFigures() const { return {}; }
+    // How a surface sampled span by span is sampled (it follows from the settings alone);
+    // nothing for the others.
+    virtual std::optional<TSpanSampling> spanSampling() const { return std::nullopt; }
+    // The note on a report of this surface: its span sampling and how it is changed.
+    std::string note() const;
 
     void draw(int flags) { patch().draw(TIndex(false, 0), highlight(), flags); }
 

@@ -50,8 +50,7 @@ struct TCase {
     std::string name;
     std::string setting;
     std::function<std::unique_ptr<TSubject>()> make;
-    bool isBezier;
-    int nurbsDegree;
+    int nurbsDegree; // 0 for the Bézier patch
 
     std::string paintName() const { return name + "/paint"; }
     std::string repaintName() const { return name + "/repaint"; }
@@ -61,7 +60,7 @@ TCase bezierCase() {
     const std::string d = std::to_string(bezierDegree);
     return {"Window/Bezier/degree:" + d + "x" + d + "/N:" + std::to_string(samples),
             "40 × 40 points, degrees " + d + " × " + d,
-            [] { return makeBezierSubject(bezierDegree, bezierDegree, samples); }, true, 0};
+            [] { return makeBezierSubject(bezierDegree, bezierDegree, samples); }, 0};
 }
 
 TCase nurbsCase(int degree) {
@@ -69,8 +68,7 @@ TCase nurbsCase(int degree) {
     const std::string d = std::to_string(degree);
     return {"Window/NURBS/" + c + "x" + c + "/degree:" + d + "/N:" + std::to_string(samples),
             c + " × " + c + " points, degrees " + d + " × " + d + ", raised net",
-            [degree] { return makeRaisedNurbsSubject(nurbsCount, degree, samples); }, false,
-            degree};
+            [degree] { return makeRaisedNurbsSubject(nurbsCount, degree, samples); }, degree};
 }
 
 // The program's window, whose view paints the surface it is given.
@@ -158,8 +156,7 @@ template <class TBody> void guarded(benchmark::State& state, TBody&& body) {
 
 void reportSampling(benchmark::State& state, const TSubject& subject) {
     state.counters["points"] = double(subject.samplePointCount());
-    for (const auto& [name, value] : subject.samplingFigures())
-        state.counters[name] = value;
+    state.SetLabel(subject.note());
 }
 
 // The paints of one benchmark, each checked to have reached the view.
@@ -221,23 +218,26 @@ void printComparison(const TFigures& bezier, const std::vector<TCase>& cases,
                      const TRecordingReporter& reporter) {
     const TCase* worst = nullptr;
     const TFigures* worstFigures = nullptr;
+    int worstSamples = 0;
     for (const TCase& paintCase : cases) {
         const TFigures* figures = reporter.figures(paintCase.paintName());
-        const bool capped = figures && figures->counter("samples_per_span") < samples;
-        if (!paintCase.isBezier && capped &&
+        // The grids follow from the settings alone: a new surface tells them.
+        const std::optional<TSpanSampling> sampling = paintCase.make()->spanSampling();
+        const bool capped = sampling && sampling->samplesPerSpan < samples;
+        if (figures && capped &&
             (!worstFigures || figures->medianReal > worstFigures->medianReal)) {
             worst = &paintCase;
             worstFigures = figures;
+            worstSamples = sampling->samplesPerSpan;
         }
     }
     if (!worst || bezier.medianReal <= 0)
         return;
     const double ratio = worstFigures->medianReal / bezier.medianReal;
-    std::printf("\nThe largest capped NURBS paint, degree %d (%.0f samples per span): median "
+    std::printf("\nThe largest capped NURBS paint, degree %d (%d samples per span): median "
                 "%s ms, %.2f × the Bézier paint's %s ms (within 2 ×: %s).\n",
-                worst->nurbsDegree, worstFigures->counter("samples_per_span"),
-                milliseconds(worstFigures->medianReal).c_str(), ratio,
-                milliseconds(bezier.medianReal).c_str(), ratio <= 2.0 ? "yes" : "no");
+                worst->nurbsDegree, worstSamples, milliseconds(worstFigures->medianReal).c_str(),
+                ratio, milliseconds(bezier.medianReal).c_str(), ratio <= 2.0 ? "yes" : "no");
 }
 
 void printSummary(TStage& stage, const std::vector<TCase>& cases,
