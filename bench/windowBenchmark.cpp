@@ -38,7 +38,9 @@ constexpr int defaultDrawFlags =
 constexpr int samples = 99;
 constexpr int bezierDegree = 39; // 40 × 40 control points
 constexpr unsigned nurbsCount = 99;
-const std::vector<int> defaultNurbsDegrees = {1, 10, 50, 98};
+std::vector<int> defaultNurbsDegrees() {
+    return {1, 10, 50, 98};
+}
 
 constexpr int defaultRepetitions = 5;
 // A window that is not on screen by then will not come.
@@ -317,7 +319,7 @@ void printUsage() {
 int run(TCommandLine& commandLine) {
     const bool quick = commandLine.takeSwitch("quick");
     const std::optional<std::string> degreeList = commandLine.take("nurbs-degrees");
-    const std::vector<int> degrees = degreeList ? parseDegrees(*degreeList) : defaultNurbsDegrees;
+    const std::vector<int> degrees = degreeList ? parseDegrees(*degreeList) : defaultNurbsDegrees();
     const int flags = commandLine.takeWhole("draw-flags", 0).value_or(defaultDrawFlags);
     commandLine.setDefault("benchmark_repetitions",
                            quick ? "1" : std::to_string(defaultRepetitions));
