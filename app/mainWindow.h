@@ -136,6 +136,7 @@ private:
     TCyclide cyclide;
     TCylinderPlane cylinderPlane;
     TCoonsPatch coonsPatch;
+    // The kind shown: its page, and the surface that the view picks, edits and draws.
     TPatchKind currentKind;
     TIndex selectedPoint;
     bool moving;
