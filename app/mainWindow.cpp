@@ -9,7 +9,7 @@
 #include <QtMath>
 
 TMainWindow::TMainWindow(QWidget* parent, Qt::WindowFlags flags)
-    : QMainWindow(parent, flags), currentPatch(&bezierPatch), selectedPoint(false, 0),
+    : QMainWindow(parent, flags), currentKind(TPatchKind::Bezier), selectedPoint(false, 0),
       moving(false), ctrlPressed(false), rotating(false), lastMousePos(0, 0), rotationSpeed(0.25) {
     setupUi(this);
     QuitAction->setShortcuts(QKeySequence::Quit);
@@ -20,8 +20,7 @@ TMainWindow::TMainWindow(QWidget* parent, Qt::WindowFlags flags)
     RenderWidget->setMouseTracking(true);
     RenderWidget->setCenter(TPoint4{0.5, 0.5, 0, 1});
 
-    currentPatch = &bezierPatch;
-    SamplesSpinBox->setValue(currentPatch->samples());
+    SamplesSpinBox->setValue(currentPatch().samples());
 
     connect(QuitAction, &QAction::triggered, this, &TMainWindow::close);
     connect(ClearPatchAction, &QAction::triggered, this, &TMainWindow::clearPatch);
@@ -62,20 +61,20 @@ TPatch& TMainWindow::surface(TPatchKind kind) {
 void TMainWindow::patchSelectionChanged(int index) {
     const bool isKind = isPatchKindIndex(index);
     if (isKind)
-        currentPatch = &surface(TPatchKind(index));
+        currentKind = TPatchKind(index);
     const bool centredOnOrigin = isKind && isComposite(TPatchKind(index));
     RenderWidget->setCenter(centredOnOrigin ? TPoint4{0, 0, 0, 1} : TPoint4{0.5, 0.5, 0, 1});
-    currentPatch->setSamples(SamplesSpinBox->value());
+    currentPatch().setSamples(SamplesSpinBox->value());
     RenderWidget->repaint();
 }
 
 void TMainWindow::sampleRateChanged(int value) {
-    currentPatch->setSamples(value);
+    currentPatch().setSamples(value);
     RenderWidget->repaint();
 }
 
 void TMainWindow::clearPatch() {
-    currentPatch->clear();
+    currentPatch().clear();
     StatusBar->clearMessage();
     RenderWidget->repaint();
 }

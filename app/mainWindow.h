@@ -83,6 +83,8 @@ private slots:
 private:
     // The member that holds the surface of a kind.
     TPatch& surface(TPatchKind kind);
+    // The surface shown, drawn and edited through the patch interface.
+    TPatch& currentPatch() { return surface(currentKind); }
 
     // Control pages.
     // Each page first copies its surface's values into its widgets, then connects them.
@@ -134,7 +136,8 @@ private:
     TCyclide cyclide;
     TCylinderPlane cylinderPlane;
     TCoonsPatch coonsPatch;
-    TPatch* currentPatch;
+    // The kind shown: its page, and the surface that the view picks, edits and draws.
+    TPatchKind currentKind;
     TIndex selectedPoint;
     bool moving;
     bool ctrlPressed;

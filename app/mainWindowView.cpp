@@ -92,25 +92,25 @@ TIndex TMainWindow::pick(const QPointF& point) {
     TPoint4 origin{0, 0, 0, 1};
     TPoint4 direction{0, 0, 0, 0};
     RenderWidget->getRay(point, origin, direction);
-    return currentPatch->findControlPoint(origin, direction, pickTolerance);
+    return currentPatch().findControlPoint(origin, direction, pickTolerance);
 }
 
 bool TMainWindow::namesControlPoint(const TIndex& index) const {
-    if (!index.isValid())
-        return false;
-    const unsigned i = index.index();
-    if (currentPatch == &bezierPatch)
-        return i < unsigned((bezierPatch.degree(0) + 1) * (bezierPatch.degree(1) + 1));
-    if (currentPatch == &nurbsPatch)
-        return i < nurbsPatch.controlPointCount(0) * nurbsPatch.controlPointCount(1);
-    if (currentPatch == &bezierTriangle)
-        return i < TBezierTriangle::netSize(bezierTriangle.degree(0));
-    if (currentPatch == &coonsPatch) {
-        // Position i / 4 on curve i mod 4; curves 0 and 2 run along u, 1 and 3 along v.
-        const int direction = int(i % 4) % 2;
-        return i / 4 <= unsigned(coonsPatch.degree(direction));
+    switch (currentKind) {
+    case TPatchKind::Bezier:
+        return bezierPatch.hasControlPoint(index);
+    case TPatchKind::Nurbs:
+        return nurbsPatch.hasControlPoint(index);
+    case TPatchKind::Triangle:
+        return index.isValid() &&
+               index.index() < TBezierTriangle::netSize(bezierTriangle.degree(0));
+    case TPatchKind::Coons:
+        return coonsPatch.hasControlPoint(index);
+    case TPatchKind::Cyclide:
+    case TPatchKind::CylinderPlane:
+        // Built of parts, with no addressable control points.
+        break;
     }
-    // The cyclide and the cylinder–plane blend have no addressable control points.
     return false;
 }
 
@@ -142,11 +142,13 @@ void TMainWindow::editWeight(const QPointF& point) {
     }
     bool accepted = false;
     const double weight = QInputDialog::getDouble(
-        this, tr("Enter control vertex' weight"), tr("Weight"), currentPatch->controlPoint(index).w,
-        0, std::numeric_limits<double>::max(), weightDecimals, &accepted, Qt::WindowFlags());
+        this, tr("Enter control vertex' weight"), tr("Weight"),
+        currentPatch().controlPoint(index).w, 0, std::numeric_limits<double>::max(), weightDecimals,
+        &accepted, Qt::WindowFlags());
     // The dialog's own event loop ran in between: read the point again.
     if (accepted && namesControlPoint(index)) {
-        currentPatch->setControlPoint(index, reweighted(currentPatch->controlPoint(index), weight));
+        currentPatch().setControlPoint(index,
+                                       reweighted(currentPatch().controlPoint(index), weight));
         mouseMove(point);
     }
     RenderWidget->repaint();
@@ -174,7 +176,7 @@ void TMainWindow::mouseMove(QPointF point) {
 }
 
 void TMainWindow::dragSelection(const QPointF& point) {
-    const TPoint4 v = currentPatch->controlPoint(selectedPoint);
+    const TPoint4 v = currentPatch().controlPoint(selectedPoint);
     const TPoint4 p = divideByWeight(v);
     TPoint4 origin{0, 0, 0, 1};
     TPoint4 direction{0, 0, 0, 0};
@@ -184,7 +186,7 @@ void TMainWindow::dragSelection(const QPointF& point) {
                                    : onHorizontalPlane(p, origin, direction, q);
     if (!moved)
         return;
-    currentPatch->setControlPoint(selectedPoint, withWeight(q, v.w));
+    currentPatch().setControlPoint(selectedPoint, withWeight(q, v.w));
     RenderWidget->repaint();
 }
 
@@ -209,7 +211,7 @@ void TMainWindow::hover(const QPointF& point) {
 
 void TMainWindow::showSelection() {
     if (namesControlPoint(selectedPoint))
-        StatusBar->showMessage(vertexText(currentPatch->controlPoint(selectedPoint)), 0);
+        StatusBar->showMessage(vertexText(currentPatch().controlPoint(selectedPoint)), 0);
     else
         StatusBar->clearMessage();
 }
@@ -220,15 +222,21 @@ void TMainWindow::mouseWheel(int delta) {
 }
 
 TMainWindow::THighlightControls TMainWindow::highlightControls() const {
-    if (currentPatch == &bezierPatch)
+    switch (currentKind) {
+    case TPatchKind::Bezier:
         return {BezierHighlightUSpinBox, BezierHighlightVSpinBox, BezierIsolinesButton,
                 BezierShowHighlightButton};
-    if (currentPatch == &nurbsPatch)
+    case TPatchKind::Nurbs:
         return {NurbsHighlightUSpinBox, NurbsHighlightVSpinBox, NurbsIsolinesButton,
                 NurbsShowHighlightButton};
-    if (currentPatch == &bezierTriangle)
+    case TPatchKind::Triangle:
         return {TriangleHighlightUSpinBox, TriangleHighlightVSpinBox, TriangleIsolinesButton,
                 TriangleShowHighlightButton};
+    case TPatchKind::Cyclide:
+    case TPatchKind::CylinderPlane:
+    case TPatchKind::Coons:
+        break;
+    }
     return {nullptr, nullptr, nullptr, nullptr};
 }
 
@@ -257,5 +265,5 @@ void TMainWindow::repaintPatch() {
     }
     // A selection left over from a replaced net marks nothing rather than a wrong index.
     const TIndex selected = namesControlPoint(selectedPoint) ? selectedPoint : TIndex(false, 0);
-    currentPatch->draw(selected, highlight, drawFlags(showHighlight, showIsolines));
+    currentPatch().draw(selected, highlight, drawFlags(showHighlight, showIsolines));
 }
