@@ -9,8 +9,9 @@
 #include <QtMath>
 
 TMainWindow::TMainWindow(QWidget* parent, Qt::WindowFlags flags)
-    : QMainWindow(parent, flags), currentKind(TPatchKind::Bezier), selectedPoint(false, 0),
-      moving(false), ctrlPressed(false), rotating(false), lastMousePos(0, 0), rotationSpeed(0.25) {
+    : QMainWindow(parent, flags), currentKind(TPatchKind::Bezier), currentPatch(&bezierPatch),
+      selectedPoint(false, 0), moving(false), ctrlPressed(false), rotating(false),
+      lastMousePos(0, 0), rotationSpeed(0.25) {
     setupUi(this);
     QuitAction->setShortcuts(QKeySequence::Quit);
     HelpAction->setShortcuts(QKeySequence::HelpContents);
@@ -20,7 +21,8 @@ TMainWindow::TMainWindow(QWidget* parent, Qt::WindowFlags flags)
     RenderWidget->setMouseTracking(true);
     RenderWidget->setCenter(TPoint4{0.5, 0.5, 0, 1});
 
-    SamplesSpinBox->setValue(currentPatch().samples());
+    makeCurrent(TPatchKind::Bezier);
+    SamplesSpinBox->setValue(currentPatch->samples());
 
     connect(QuitAction, &QAction::triggered, this, &TMainWindow::close);
     connect(ClearPatchAction, &QAction::triggered, this, &TMainWindow::clearPatch);
@@ -57,24 +59,29 @@ TPatch& TMainWindow::surface(TPatchKind kind) {
     return *surfaces[patchKindIndex(kind)];
 }
 
+void TMainWindow::makeCurrent(TPatchKind kind) {
+    currentKind = kind;
+    currentPatch = &surface(kind);
+}
+
 // An index outside the kinds keeps the current patch and centres the view as for a patch.
 void TMainWindow::patchSelectionChanged(int index) {
     const bool isKind = isPatchKindIndex(index);
     if (isKind)
-        currentKind = TPatchKind(index);
+        makeCurrent(TPatchKind(index));
     const bool centredOnOrigin = isKind && isComposite(TPatchKind(index));
     RenderWidget->setCenter(centredOnOrigin ? TPoint4{0, 0, 0, 1} : TPoint4{0.5, 0.5, 0, 1});
-    currentPatch().setSamples(SamplesSpinBox->value());
+    currentPatch->setSamples(SamplesSpinBox->value());
     RenderWidget->repaint();
 }
 
 void TMainWindow::sampleRateChanged(int value) {
-    currentPatch().setSamples(value);
+    currentPatch->setSamples(value);
     RenderWidget->repaint();
 }
 
 void TMainWindow::clearPatch() {
-    currentPatch().clear();
+    currentPatch->clear();
     StatusBar->clearMessage();
     RenderWidget->repaint();
 }

@@ -83,8 +83,8 @@ private slots:
 private:
     // The member that holds the surface of a kind.
     TPatch& surface(TPatchKind kind);
-    // The surface shown, drawn and edited through the patch interface.
-    TPatch& currentPatch() { return surface(currentKind); }
+    // Makes kind the one shown: its kind and its surface change together, here only.
+    void makeCurrent(TPatchKind kind);
 
     // Control pages.
     // Each page first copies its surface's values into its widgets, then connects them.
@@ -136,8 +136,10 @@ private:
     TCyclide cyclide;
     TCylinderPlane cylinderPlane;
     TCoonsPatch coonsPatch;
-    // The kind shown: its page, and the surface that the view picks, edits and draws.
+    // The kind shown, which the window dispatches on, and its surface, which the view
+    // picks, edits and draws through the patch interface; set together by makeCurrent.
     TPatchKind currentKind;
+    TPatch* currentPatch;
     TIndex selectedPoint;
     bool moving;
     bool ctrlPressed;

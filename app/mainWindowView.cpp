@@ -92,7 +92,7 @@ TIndex TMainWindow::pick(const QPointF& point) {
     TPoint4 origin{0, 0, 0, 1};
     TPoint4 direction{0, 0, 0, 0};
     RenderWidget->getRay(point, origin, direction);
-    return currentPatch().findControlPoint(origin, direction, pickTolerance);
+    return currentPatch->findControlPoint(origin, direction, pickTolerance);
 }
 
 bool TMainWindow::namesControlPoint(const TIndex& index) const {
@@ -142,13 +142,11 @@ void TMainWindow::editWeight(const QPointF& point) {
     }
     bool accepted = false;
     const double weight = QInputDialog::getDouble(
-        this, tr("Enter control vertex' weight"), tr("Weight"),
-        currentPatch().controlPoint(index).w, 0, std::numeric_limits<double>::max(), weightDecimals,
-        &accepted, Qt::WindowFlags());
+        this, tr("Enter control vertex' weight"), tr("Weight"), currentPatch->controlPoint(index).w,
+        0, std::numeric_limits<double>::max(), weightDecimals, &accepted, Qt::WindowFlags());
     // The dialog's own event loop ran in between: read the point again.
     if (accepted && namesControlPoint(index)) {
-        currentPatch().setControlPoint(index,
-                                       reweighted(currentPatch().controlPoint(index), weight));
+        currentPatch->setControlPoint(index, reweighted(currentPatch->controlPoint(index), weight));
         mouseMove(point);
     }
     RenderWidget->repaint();
@@ -176,7 +174,7 @@ void TMainWindow::mouseMove(QPointF point) {
 }
 
 void TMainWindow::dragSelection(const QPointF& point) {
-    const TPoint4 v = currentPatch().controlPoint(selectedPoint);
+    const TPoint4 v = currentPatch->controlPoint(selectedPoint);
     const TPoint4 p = divideByWeight(v);
     TPoint4 origin{0, 0, 0, 1};
     TPoint4 direction{0, 0, 0, 0};
@@ -186,7 +184,7 @@ void TMainWindow::dragSelection(const QPointF& point) {
                                    : onHorizontalPlane(p, origin, direction, q);
     if (!moved)
         return;
-    currentPatch().setControlPoint(selectedPoint, withWeight(q, v.w));
+    currentPatch->setControlPoint(selectedPoint, withWeight(q, v.w));
     RenderWidget->repaint();
 }
 
@@ -211,7 +209,7 @@ void TMainWindow::hover(const QPointF& point) {
 
 void TMainWindow::showSelection() {
     if (namesControlPoint(selectedPoint))
-        StatusBar->showMessage(vertexText(currentPatch().controlPoint(selectedPoint)), 0);
+        StatusBar->showMessage(vertexText(currentPatch->controlPoint(selectedPoint)), 0);
     else
         StatusBar->clearMessage();
 }
@@ -265,5 +263,5 @@ void TMainWindow::repaintPatch() {
     }
     // A selection left over from a replaced net marks nothing rather than a wrong index.
     const TIndex selected = namesControlPoint(selectedPoint) ? selectedPoint : TIndex(false, 0);
-    currentPatch().draw(selected, highlight, drawFlags(showHighlight, showIsolines));
+    currentPatch->draw(selected, highlight, drawFlags(showHighlight, showIsolines));
 }
