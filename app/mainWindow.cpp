@@ -9,8 +9,9 @@
 #include <QtMath>
 
 TMainWindow::TMainWindow(QWidget* parent, Qt::WindowFlags flags)
-    : QMainWindow(parent, flags), currentPatch(&bezierPatch), selectedPoint(false, 0),
-      moving(false), ctrlPressed(false), rotating(false), lastMousePos(0, 0), rotationSpeed(0.25) {
+    : QMainWindow(parent, flags), currentKind(TPatchKind::Bezier), currentPatch(&bezierPatch),
+      selectedPoint(false, 0), moving(false), ctrlPressed(false), rotating(false),
+      lastMousePos(0, 0), rotationSpeed(0.25) {
     setupUi(this);
     QuitAction->setShortcuts(QKeySequence::Quit);
     HelpAction->setShortcuts(QKeySequence::HelpContents);
@@ -20,7 +21,7 @@ TMainWindow::TMainWindow(QWidget* parent, Qt::WindowFlags flags)
     RenderWidget->setMouseTracking(true);
     RenderWidget->setCenter(TPoint4{0.5, 0.5, 0, 1});
 
-    currentPatch = &bezierPatch;
+    makeCurrent(TPatchKind::Bezier);
     SamplesSpinBox->setValue(currentPatch->samples());
 
     connect(QuitAction, &QAction::triggered, this, &TMainWindow::close);
@@ -58,11 +59,16 @@ TPatch& TMainWindow::surface(TPatchKind kind) {
     return *surfaces[patchKindIndex(kind)];
 }
 
+void TMainWindow::makeCurrent(TPatchKind kind) {
+    currentKind = kind;
+    currentPatch = &surface(kind);
+}
+
 // An index outside the kinds keeps the current patch and centres the view as for a patch.
 void TMainWindow::patchSelectionChanged(int index) {
     const bool isKind = isPatchKindIndex(index);
     if (isKind)
-        currentPatch = &surface(TPatchKind(index));
+        makeCurrent(TPatchKind(index));
     const bool centredOnOrigin = isKind && isComposite(TPatchKind(index));
     RenderWidget->setCenter(centredOnOrigin ? TPoint4{0, 0, 0, 1} : TPoint4{0.5, 0.5, 0, 1});
     currentPatch->setSamples(SamplesSpinBox->value());

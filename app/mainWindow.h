@@ -83,6 +83,8 @@ private slots:
 private:
     // The member that holds the surface of a kind.
     TPatch& surface(TPatchKind kind);
+    // Makes kind the one shown: its kind and its surface change together, here only.
+    void makeCurrent(TPatchKind kind);
 
     // Control pages.
     // Each page first copies its surface's values into its widgets, then connects them.
@@ -134,6 +136,9 @@ private:
     TCyclide cyclide;
     TCylinderPlane cylinderPlane;
     TCoonsPatch coonsPatch;
+    // The kind shown, which the window dispatches on, and its surface, which the view
+    // picks, edits and draws through the patch interface; set together by makeCurrent.
+    TPatchKind currentKind;
     TPatch* currentPatch;
     TIndex selectedPoint;
     bool moving;

@@ -96,21 +96,21 @@ TIndex TMainWindow::pick(const QPointF& point) {
 }
 
 bool TMainWindow::namesControlPoint(const TIndex& index) const {
-    if (!index.isValid())
-        return false;
-    const unsigned i = index.index();
-    if (currentPatch == &bezierPatch)
-        return i < unsigned((bezierPatch.degree(0) + 1) * (bezierPatch.degree(1) + 1));
-    if (currentPatch == &nurbsPatch)
-        return i < nurbsPatch.controlPointCount(0) * nurbsPatch.controlPointCount(1);
-    if (currentPatch == &bezierTriangle)
-        return i < TBezierTriangle::netSize(bezierTriangle.degree(0));
-    if (currentPatch == &coonsPatch) {
-        // Position i / 4 on curve i mod 4; curves 0 and 2 run along u, 1 and 3 along v.
-        const int direction = int(i % 4) % 2;
-        return i / 4 <= unsigned(coonsPatch.degree(direction));
+    switch (currentKind) {
+    case TPatchKind::Bezier:
+        return bezierPatch.hasControlPoint(index);
+    case TPatchKind::Nurbs:
+        return nurbsPatch.hasControlPoint(index);
+    case TPatchKind::Triangle:
+        return index.isValid() &&
+               index.index() < TBezierTriangle::netSize(bezierTriangle.degree(0));
+    case TPatchKind::Coons:
+        return coonsPatch.hasControlPoint(index);
+    case TPatchKind::Cyclide:
+    case TPatchKind::CylinderPlane:
+        // Built of parts, with no addressable control points.
+        break;
     }
-    // The cyclide and the cylinder–plane blend have no addressable control points.
     return false;
 }
 
@@ -220,15 +220,21 @@ void TMainWindow::mouseWheel(int delta) {
 }
 
 TMainWindow::THighlightControls TMainWindow::highlightControls() const {
-    if (currentPatch == &bezierPatch)
+    switch (currentKind) {
+    case TPatchKind::Bezier:
         return {BezierHighlightUSpinBox, BezierHighlightVSpinBox, BezierIsolinesButton,
                 BezierShowHighlightButton};
-    if (currentPatch == &nurbsPatch)
+    case TPatchKind::Nurbs:
         return {NurbsHighlightUSpinBox, NurbsHighlightVSpinBox, NurbsIsolinesButton,
                 NurbsShowHighlightButton};
-    if (currentPatch == &bezierTriangle)
+    case TPatchKind::Triangle:
         return {TriangleHighlightUSpinBox, TriangleHighlightVSpinBox, TriangleIsolinesButton,
                 TriangleShowHighlightButton};
+    case TPatchKind::Cyclide:
+    case TPatchKind::CylinderPlane:
+    case TPatchKind::Coons:
+        break;
+    }
     return {nullptr, nullptr, nullptr, nullptr};
 }
 

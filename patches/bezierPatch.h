@@ -40,6 +40,12 @@ public:
     const std::vector<TPoint4>& samplePoints() const { return points; }
     const std::vector<TPoint4>& sampleNormals() const { return normals; }
 
+    // Whether the index is valid and below (degreeU + 1)·(degreeV + 1): what controlPoint
+    // and setControlPoint accept.
+    bool hasControlPoint(const TIndex& index) const {
+        return index.isValid() && index.index() < controlPoints.size();
+    }
+
 private:
     // The highlighted point and the iso-curves through it, kept from draw to draw until
     // the patch or the highlight changes.

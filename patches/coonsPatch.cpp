@@ -360,3 +360,10 @@ void TCoonsPatch::evaluateAll() {
         }
     evaluated = true;
 }
+
+bool TCoonsPatch::hasControlPoint(const TIndex& index) const {
+    if (!index.isValid())
+        return false;
+    const TCurvePosition p = curvePosition(index);
+    return p.position < curves[p.curve].size();
+}

@@ -48,6 +48,10 @@ public:
     // The entries of a grid of n × n samples, counted without overflow; none for n < 1.
     static std::size_t gridSize(int n);
 
+    // Whether the index is valid and names a position on its curve (index mod 4) below
+    // that curve's degree + 1 (index div 4): what controlPoint and setControlPoint accept.
+    bool hasControlPoint(const TIndex& index) const;
+
 private:
     // What the blend takes from the boundary at one u: curves 0 and 2 with their
     // derivatives and the blended tangents across them.

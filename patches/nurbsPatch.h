@@ -61,6 +61,12 @@ public:
     static void normaliseKnotVector(std::vector<double>& knots, std::uint32_t degree,
                                     std::uint32_t count);
 
+    // Whether the index is valid and below countU·countV: what controlPoint and
+    // setControlPoint accept.
+    bool hasControlPoint(const TIndex& index) const {
+        return index.isValid() && index.index() < controlPoints.size();
+    }
+
 private:
     struct TSpanPair;
     struct THighlightSpans;

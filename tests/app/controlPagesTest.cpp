@@ -80,6 +80,17 @@ void compareRange(const QDoubleSpinBox* box, double minimum, double maximum, dou
     QCOMPARE(box->value(), value);
 }
 
+// One change of a page's widget, the repaints it gives, and what its surface then holds.
+struct TPageChange {
+    const char* name;
+    std::function<void(TMainWindow&)> apply;
+    int repaintCount;
+    // Empty where the repaint count is all there is to see.
+    std::function<void(const TMainWindow&)> check = nullptr;
+    // Done before the repaints are counted.
+    std::function<void(TMainWindow&)> prepare = nullptr;
+};
+
 } // namespace
 
 class TControlPagesTest : public QObject {
@@ -105,6 +116,7 @@ private slots:
     void oddKnotTextsAreSubmittedAndDrawn_data();
     void oddKnotTextsAreSubmittedAndDrawn();
     void spherePresetKeepsTheSphere();
+    void everyChangeRepaintsOnce_data();
     void everyChangeRepaintsOnce();
     void slantNeverReachesZero();
     void boundaryValuesAreDrawn_data();
@@ -112,6 +124,7 @@ private slots:
 
 private:
     QDoubleSpinBox* triangleBox(const QString& name) const;
+    static const std::vector<TPageChange>& pageChanges();
 
     std::unique_ptr<TMainWindow> window;
     std::unique_ptr<QSignalSpy> repaints;
@@ -454,71 +467,79 @@ void TControlPagesTest::spherePresetKeepsTheSphere() {
     QCOMPARE(window->NurbsKnotsUListWidget->count(), 7);
 }
 
-void TControlPagesTest::everyChangeRepaintsOnce() {
-    struct TChange {
-        const char* name;
-        std::function<void(TMainWindow&)> apply;
-        int repaintCount;
-    };
-    const std::vector<TChange> changes{
-        {"Bezier degree U", [](TMainWindow& w) { w.BezierDegreeUSpinBox->setValue(3); }, 1},
-        {"Bezier degree V", [](TMainWindow& w) { w.BezierDegreeVSpinBox->setValue(4); }, 1},
-        {"Bezier smooth", [](TMainWindow& w) { w.BezierSmoothSurfaceButton->toggle(); }, 1},
-        {"Bezier highlight U", [](TMainWindow& w) { w.BezierHighlightUSpinBox->setValue(0.7); }, 1},
-        {"Bezier highlight V", [](TMainWindow& w) { w.BezierHighlightVSpinBox->setValue(0.2); }, 1},
-        {"Bezier show highlight", [](TMainWindow& w) { w.BezierShowHighlightButton->toggle(); }, 1},
-        {"Bezier iso-lines", [](TMainWindow& w) { w.BezierIsolinesButton->toggle(); }, 1},
-        {"NURBS degree U", [](TMainWindow& w) { w.NurbsDegreeUSpinBox->setValue(1); }, 1},
-        {"NURBS degree V", [](TMainWindow& w) { w.NurbsDegreeVSpinBox->setValue(1); }, 1},
-        {"NURBS count U", [](TMainWindow& w) { w.NurbsControlPointsUSpinBox->setValue(4); }, 1},
-        {"NURBS count V", [](TMainWindow& w) { w.NurbsControlPointsVSpinBox->setValue(5); }, 1},
+// The changes are taken one at a time, each on a window of its own.
+const std::vector<TPageChange>& TControlPagesTest::pageChanges() {
+    using W = TMainWindow;
+    static const std::vector<TPageChange> changes{
+        {"Bezier degree U", [](W& w) { w.BezierDegreeUSpinBox->setValue(3); }, 1,
+         [](const W& w) { QCOMPARE(w.bezierPatch.degree(0), 3); }},
+        {"Bezier degree V", [](W& w) { w.BezierDegreeVSpinBox->setValue(4); }, 1},
+        {"Bezier smooth", [](W& w) { w.BezierSmoothSurfaceButton->toggle(); }, 1,
+         [](const W& w) { QCOMPARE(w.bezierPatch.isSmooth(), false); }},
+        {"Bezier highlight U", [](W& w) { w.BezierHighlightUSpinBox->setValue(0.7); }, 1},
+        {"Bezier highlight V", [](W& w) { w.BezierHighlightVSpinBox->setValue(0.2); }, 1},
+        {"Bezier show highlight", [](W& w) { w.BezierShowHighlightButton->toggle(); }, 1},
+        {"Bezier iso-lines", [](W& w) { w.BezierIsolinesButton->toggle(); }, 1},
+        {"NURBS degree U", [](W& w) { w.NurbsDegreeUSpinBox->setValue(1); }, 1},
+        {"NURBS degree V", [](W& w) { w.NurbsDegreeVSpinBox->setValue(1); }, 1},
+        {"NURBS count U", [](W& w) { w.NurbsControlPointsUSpinBox->setValue(4); }, 1},
+        {"NURBS count V", [](W& w) { w.NurbsControlPointsVSpinBox->setValue(5); }, 1,
+         [](const W& w) { QCOMPARE(w.nurbsPatch.controlPointCount(1), 5u); }},
         // Degree 3 on 4 points: the u domain becomes [3, 4]; the U box moves onto its new
         // minimum and then to the middle, each move with its own repaint.
-        {"NURBS degree U moving its box",
-         [](TMainWindow& w) { w.NurbsDegreeUSpinBox->setValue(3); }, 3},
-        {"NURBS smooth", [](TMainWindow& w) { w.NurbsSmoothSurfaceButton->toggle(); }, 1},
-        {"NURBS highlight V", [](TMainWindow& w) { w.NurbsHighlightVSpinBox->setValue(2.7); }, 1},
-        {"NURBS show highlight", [](TMainWindow& w) { w.NurbsShowHighlightButton->toggle(); }, 1},
-        {"NURBS iso-lines", [](TMainWindow& w) { w.NurbsIsolinesButton->toggle(); }, 1},
-        {"NURBS submit", [](TMainWindow& w) { w.NurbsSubmitKnotsButton->click(); }, 1},
-        {"triangle degree", [](TMainWindow& w) { w.TriangleDegreeSpinBox->setValue(4); }, 1},
-        {"triangle smooth", [](TMainWindow& w) { w.TriangleSmoothSurfaceButton->toggle(); }, 1},
-        {"triangle show highlight", [](TMainWindow& w) { w.TriangleShowHighlightButton->toggle(); },
-         1},
-        {"triangle iso-lines", [](TMainWindow& w) { w.TriangleIsolinesButton->toggle(); }, 1},
-        {"cyclide a", [](TMainWindow& w) { w.CyclideASpinBox->setValue(0.9); }, 1},
-        {"cyclide e", [](TMainWindow& w) { w.CyclideESpinBox->setValue(0.25); }, 1},
-        {"cyclide k", [](TMainWindow& w) { w.CyclideKSpinBox->setValue(0.4); }, 1},
-        {"cyclide smooth", [](TMainWindow& w) { w.CyclideSmoothSurfaceButton->toggle(); }, 1},
-        {"cylinder diameter", [](TMainWindow& w) { w.CylinderDiameterSpinBox->setValue(0.3); }, 1},
-        {"cylinder distance", [](TMainWindow& w) { w.CylinderDistanceSpinBox->setValue(0.2); }, 1},
-        {"plane slant", [](TMainWindow& w) { w.PlaneSlantSpinBox->setValue(45); }, 1},
-        {"cylinder-plane smooth",
-         [](TMainWindow& w) { w.CylinderPlaneSmoothSurfaceButton->toggle(); }, 1},
-        {"Coons degree U", [](TMainWindow& w) { w.CoonsDegreeUSpinBox->setValue(4); }, 1},
-        {"Coons degree V", [](TMainWindow& w) { w.CoonsDegreeVSpinBox->setValue(2); }, 1},
-        {"Coons smooth", [](TMainWindow& w) { w.CoonsSmoothSurfaceButton->toggle(); }, 1},
+        {"NURBS degree U moving its box", [](W& w) { w.NurbsDegreeUSpinBox->setValue(3); }, 3,
+         [](const W& w) { QCOMPARE(w.nurbsPatch.degree(0), 3); },
+         [](W& w) { w.NurbsControlPointsUSpinBox->setValue(4); }},
+        {"NURBS smooth", [](W& w) { w.NurbsSmoothSurfaceButton->toggle(); }, 1},
+        {"NURBS highlight V", [](W& w) { w.NurbsHighlightVSpinBox->setValue(2.7); }, 1},
+        {"NURBS show highlight", [](W& w) { w.NurbsShowHighlightButton->toggle(); }, 1},
+        {"NURBS iso-lines", [](W& w) { w.NurbsIsolinesButton->toggle(); }, 1},
+        {"NURBS submit", [](W& w) { w.NurbsSubmitKnotsButton->click(); }, 1},
+        {"triangle degree", [](W& w) { w.TriangleDegreeSpinBox->setValue(4); }, 1,
+         [](const W& w) { QCOMPARE(w.bezierTriangle.degree(0), 4); }},
+        {"triangle smooth", [](W& w) { w.TriangleSmoothSurfaceButton->toggle(); }, 1},
+        {"triangle show highlight", [](W& w) { w.TriangleShowHighlightButton->toggle(); }, 1},
+        {"triangle iso-lines", [](W& w) { w.TriangleIsolinesButton->toggle(); }, 1},
+        {"cyclide a", [](W& w) { w.CyclideASpinBox->setValue(0.9); }, 1},
+        {"cyclide e", [](W& w) { w.CyclideESpinBox->setValue(0.25); }, 1},
+        {"cyclide k", [](W& w) { w.CyclideKSpinBox->setValue(0.4); }, 1},
+        {"cyclide smooth", [](W& w) { w.CyclideSmoothSurfaceButton->toggle(); }, 1,
+         [](const W& w) { QCOMPARE(w.cyclide.isSmooth(), true); }},
+        {"cylinder diameter", [](W& w) { w.CylinderDiameterSpinBox->setValue(0.3); }, 1,
+         [](const W& w) { QCOMPARE(w.cylinderPlane.diameter(), 0.3); }},
+        {"cylinder distance", [](W& w) { w.CylinderDistanceSpinBox->setValue(0.2); }, 1,
+         [](const W& w) { QCOMPARE(w.cylinderPlane.distance(), 0.2); }},
+        {"plane slant", [](W& w) { w.PlaneSlantSpinBox->setValue(45); }, 1,
+         [](const W& w) { QCOMPARE(w.cylinderPlane.slant(), 45.0); }},
+        {"cylinder-plane smooth", [](W& w) { w.CylinderPlaneSmoothSurfaceButton->toggle(); }, 1,
+         [](const W& w) { QCOMPARE(w.cylinderPlane.isSmooth(), true); }},
+        {"Coons degree U", [](W& w) { w.CoonsDegreeUSpinBox->setValue(4); }, 1,
+         [](const W& w) { QCOMPARE(w.coonsPatch.degree(0), 4); }},
+        {"Coons degree V", [](W& w) { w.CoonsDegreeVSpinBox->setValue(2); }, 1,
+         [](const W& w) { QCOMPARE(w.coonsPatch.degree(1), 2); }},
+        {"Coons smooth", [](W& w) { w.CoonsSmoothSurfaceButton->toggle(); }, 1,
+         [](const W& w) { QCOMPARE(w.coonsPatch.isSmooth(), false); }},
     };
-    for (const TChange& change : changes) {
-        repaints->clear();
-        change.apply(*window);
-        QVERIFY2(repaints->count() == change.repaintCount,
-                 qPrintable(QString("%1: %2 repaints").arg(change.name).arg(repaints->count())));
-    }
+    return changes;
+}
 
-    QCOMPARE(window->bezierPatch.degree(0), 3);
-    QCOMPARE(window->bezierPatch.isSmooth(), false);
-    QCOMPARE(window->nurbsPatch.degree(0), 3);
-    QCOMPARE(window->nurbsPatch.controlPointCount(1), 5u);
-    QCOMPARE(window->bezierTriangle.degree(0), 4);
-    QCOMPARE(window->cyclide.isSmooth(), true);
-    QCOMPARE(window->cylinderPlane.diameter(), 0.3);
-    QCOMPARE(window->cylinderPlane.distance(), 0.2);
-    QCOMPARE(window->cylinderPlane.slant(), 45.0);
-    QCOMPARE(window->cylinderPlane.isSmooth(), true);
-    QCOMPARE(window->coonsPatch.degree(0), 4);
-    QCOMPARE(window->coonsPatch.degree(1), 2);
-    QCOMPARE(window->coonsPatch.isSmooth(), false);
+void TControlPagesTest::everyChangeRepaintsOnce_data() {
+    QTest::addColumn<int>("change");
+    const std::vector<TPageChange>& changes = pageChanges();
+    for (std::size_t i = 0; i < changes.size(); ++i)
+        QTest::newRow(changes[i].name) << int(i);
+}
+
+void TControlPagesTest::everyChangeRepaintsOnce() {
+    QFETCH(int, change);
+    const TPageChange& c = pageChanges().at(std::size_t(change));
+    if (c.prepare)
+        c.prepare(*window);
+    repaints->clear();
+    c.apply(*window);
+    QCOMPARE(repaints->count(), c.repaintCount);
+    if (c.check)
+        c.check(*window);
 }
 
 // The blend refuses a slant of 0: the box stops at the smallest slant it shows, and the

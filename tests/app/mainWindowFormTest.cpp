@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <type_traits>
 #include <vector>
 
@@ -206,12 +207,15 @@ class MainWindowFormTest : public QObject {
 
 private slots:
     void initTestCase();
+    void everyObjectHasItsNameAndClass_data();
     void everyObjectHasItsNameAndClass();
     void windowIsNamedAndSized();
     void windowThatHasANameKeepsIt();
     void widgetsSitInTheirCells_data();
     void widgetsSitInTheirCells();
+    void boxLayoutsHoldTheirItemsInOrder_data();
     void boxLayoutsHoldTheirItemsInOrder();
+    void centralWidgetHoldsTheControlGrid();
     void layoutMargins_data();
     void layoutMargins();
     void spacers_data();
@@ -261,17 +265,28 @@ void MainWindowFormTest::initTestCase() {
     testLibHandler = qInstallMessageHandler(dropMissingImageWarning);
 }
 
+void MainWindowFormTest::everyObjectHasItsNameAndClass_data() {
+    QTest::addColumn<QString>("name");
+    Form form;
+    for (const FormObject& object : formObjects(form)) {
+        QTest::newRow(object.name) << QString::fromUtf8(object.name);
+    }
+}
+
 void MainWindowFormTest::everyObjectHasItsNameAndClass() {
+    QFETCH(QString, name);
     Form form;
     const std::vector<FormObject> objects = formObjects(form);
     QCOMPARE(objects.size(), std::size_t(103)); // and five spacers, which have no name
-    for (const FormObject& object : objects) {
-        const QString name = QString::fromUtf8(object.name);
-        const QList<QObject*> found = form.window.findChildren<QObject*>(name);
-        QVERIFY2(found.size() == 1, object.name);
-        QVERIFY2(found.first() == object.member, object.name);
-        QCOMPARE(object.member->metaObject()->className(), object.className);
-    }
+    const auto listed = std::find_if(objects.begin(), objects.end(), [&](const FormObject& o) {
+        return name == QString::fromUtf8(o.name);
+    });
+    QVERIFY(listed != objects.end());
+    const FormObject& object = *listed;
+    const QList<QObject*> found = form.window.findChildren<QObject*>(name);
+    QVERIFY2(found.size() == 1, object.name);
+    QVERIFY2(found.first() == object.member, object.name);
+    QCOMPARE(object.member->metaObject()->className(), object.className);
 }
 
 void MainWindowFormTest::windowIsNamedAndSized() {
@@ -388,29 +403,39 @@ void MainWindowFormTest::widgetsSitInTheirCells() {
     QCOMPARE(QRect(column, row, columnSpan, rowSpan), cell);
 }
 
+void MainWindowFormTest::boxLayoutsHoldTheirItemsInOrder_data() {
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("horizontalLayout")
+        << "horizontalLayout"
+        << "centralwidget" << QStringList{"RenderWidget", "ControlWidget"};
+    QTest::newRow("verticalLayout_2")
+        << "verticalLayout_2"
+        << "NurbsKnotsWidget"
+        << QStringList{"NurbsKnotsLabel", "NurbsKnotsTabWidget", "NurbsSubmitKnotsButton"};
+    QTest::newRow("verticalLayout") << "verticalLayout"
+                                    << "NurbsKnotsUTab" << QStringList{"NurbsKnotsUListWidget"};
+    QTest::newRow("verticalLayout_3") << "verticalLayout_3"
+                                      << "NurbsKnotsVTab" << QStringList{"NurbsKnotsVListWidget"};
+}
+
 void MainWindowFormTest::boxLayoutsHoldTheirItemsInOrder() {
+    QFETCH(QString, layout);
+    QFETCH(QString, container);
+    QFETCH(QStringList, items);
     Form form;
-    const struct {
-        const char* layout;
-        const char* container;
-        std::vector<const char*> items;
-    } boxes[] = {
-        {"horizontalLayout", "centralwidget", {"RenderWidget", "ControlWidget"}},
-        {"verticalLayout_2",
-         "NurbsKnotsWidget",
-         {"NurbsKnotsLabel", "NurbsKnotsTabWidget", "NurbsSubmitKnotsButton"}},
-        {"verticalLayout", "NurbsKnotsUTab", {"NurbsKnotsUListWidget"}},
-        {"verticalLayout_3", "NurbsKnotsVTab", {"NurbsKnotsVListWidget"}},
-    };
-    for (const auto& box : boxes) {
-        auto* layout = child<QBoxLayout>(form, box.layout);
-        QCOMPARE(layout->parentWidget(), widget(form, box.container));
-        QCOMPARE(layout->count(), int(box.items.size()));
-        for (std::size_t i = 0; i < box.items.size(); ++i) {
-            QCOMPARE(layout->itemAt(int(i))->widget(), widget(form, box.items[i]));
-            QCOMPARE(layout->stretch(int(i)), 0);
-        }
+    auto* box = child<QBoxLayout>(form, qPrintable(layout));
+    QCOMPARE(box->parentWidget(), widget(form, qPrintable(container)));
+    QCOMPARE(box->count(), items.size());
+    for (int i = 0; i < items.size(); ++i) {
+        QCOMPARE(box->itemAt(i)->widget(), widget(form, qPrintable(items[i])));
+        QCOMPARE(box->stretch(i), 0);
     }
+}
+
+void MainWindowFormTest::centralWidgetHoldsTheControlGrid() {
+    Form form;
     QCOMPARE(form.window.centralWidget(), form.ui.centralwidget);
     QCOMPARE(child<QLayout>(form, "gridLayout")->parentWidget(), form.ui.ControlWidget);
 }

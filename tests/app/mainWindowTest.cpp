@@ -65,6 +65,8 @@ private slots:
     void switchingKindCentresTheView_data();
     void switchingKindCentresTheView();
     void sampleCountFollowsTheBox();
+    void everyKindTakesOverTheBoxCount_data();
+    void everyKindTakesOverTheBoxCount();
     void clearPatchRestoresTheNet_data();
     void clearPatchRestoresTheNet();
     void clearPatchKeepsRaisedDegrees();
@@ -94,6 +96,8 @@ private slots:
     void highlightIsReadFromTheCurrentPage();
 
     void degreeLoweredDuringDragEndsTheDrag();
+    void coonsDegreeLoweredDuringDrag_data();
+    void coonsDegreeLoweredDuringDrag();
     void kindSwitchedDuringDragEndsTheDrag();
     void degreeLoweredDuringRotationDropsTheSelection();
 
@@ -275,13 +279,22 @@ void TMainWindowTest::sampleCountFollowsTheBox() {
     QCOMPARE(gltrace::longestMeshStrip(gltrace::lastFrame()), 10);
     selectKind(TPatchKind::Bezier);
     QCOMPARE(gltrace::longestMeshStrip(gltrace::lastFrame()), 10);
-    // Every kind takes over the count that the box shows when it is chosen.
+}
+
+void TMainWindowTest::everyKindTakesOverTheBoxCount_data() {
+    QTest::addColumn<TPatchKind>("kind");
+    QTest::newRow("Bézier triangle") << TPatchKind::Triangle;
+    QTest::newRow("cyclide") << TPatchKind::Cyclide;
+    QTest::newRow("cylinder-plane") << TPatchKind::CylinderPlane;
+    QTest::newRow("Coons patch") << TPatchKind::Coons;
+}
+
+// A kind takes over the count that the box shows when it is chosen.
+void TMainWindowTest::everyKindTakesOverTheBoxCount() {
+    QFETCH(TPatchKind, kind);
     window->SamplesSpinBox->setValue(7);
-    for (const TPatchKind kind : {TPatchKind::Triangle, TPatchKind::Cyclide,
-                                  TPatchKind::CylinderPlane, TPatchKind::Coons}) {
-        selectKind(kind);
-        QCOMPARE(gltrace::longestMeshStrip(gltrace::lastFrame()), 7);
-    }
+    selectKind(kind);
+    QCOMPARE(gltrace::longestMeshStrip(gltrace::lastFrame()), 7);
     QCOMPARE(window->SamplesSpinBox->value(), 7);
 }
 
@@ -815,6 +828,39 @@ void TMainWindowTest::degreeLoweredDuringDragEndsTheDrag() {
     QCOMPARE(status(), QString("Vertex position: [1, 1, 0], 1"));
     release(Qt::LeftButton, corner);
     QCOMPARE(gltrace::controlPoints(gltrace::lastFrame()).size(), std::size_t(6));
+}
+
+void TMainWindowTest::coonsDegreeLoweredDuringDrag_data() {
+    QTest::addColumn<QPointF>("corner");
+    QTest::addColumn<bool>("dragGoesOn");
+    // With degree V 2 the curves u = 0 and u = 1 hold 3 points, the other two still 4.
+    // The corner (1, 1) is picked as position 3 of the curve v = 1, index 14: still there.
+    QTest::newRow("corner held by the curve v = 1") << QPointF(1, 1) << true;
+    // The corner (0, 1) is picked as position 3 of the curve u = 0, index 13: gone.
+    QTest::newRow("corner held by the curve u = 0") << QPointF(0, 1) << false;
+}
+
+void TMainWindowTest::coonsDegreeLoweredDuringDrag() {
+    QFETCH(QPointF, corner);
+    QFETCH(bool, dragGoesOn);
+    selectKind(TPatchKind::Coons);
+    const QPoint at = onScreen(corner.x(), corner.y(), 0);
+    move(at);
+    press(Qt::LeftButton, at);
+    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), draggingFlags);
+    window->CoonsDegreeVSpinBox->setFocus();
+    QTest::keyClick(window->CoonsDegreeVSpinBox, Qt::Key_Down);
+    QCOMPARE(window->CoonsDegreeVSpinBox->value(), 2);
+
+    move(at + QPoint(10, 10));
+    QCOMPARE(gltrace::drawnFlags(gltrace::lastFrame()), dragGoesOn ? draggingFlags : hoveringFlags);
+    if (dragGoesOn) {
+        QCOMPARE(gltrace::selectedPoints(gltrace::lastFrame()).size(), std::size_t(1));
+        QVERIFY(!status().isEmpty());
+    }
+    release(Qt::LeftButton, at + QPoint(10, 10));
+    // The net of degrees 3 and 2: four points on two curves, three on the others.
+    QCOMPARE(gltrace::controlPoints(gltrace::lastFrame()).size(), std::size_t(14));
 }
 
 void TMainWindowTest::kindSwitchedDuringDragEndsTheDrag() {

@@ -66,6 +66,7 @@ private slots:
     void rayUnderPosition_data();
     void rayUnderPosition();
     void cameraChangeOutsidePaintUsesViewContext();
+    void rayBeforeSetUpMatchesRayAfterIt_data();
     void rayBeforeSetUpMatchesRayAfterIt();
     void eachPaintEmitsRepaintingOnce();
     void pressEmitsButtonAndPosition_data();
@@ -76,6 +77,7 @@ private slots:
     void wheelEmitsDelta_data();
     void wheelEmitsDelta();
     void doubleClickGivesDownUpDownUp();
+    void frontFacesAreBlueAndBackFacesGreen_data();
     void frontFacesAreBlueAndBackFacesGreen();
 };
 
@@ -210,29 +212,33 @@ void RenderWidgetTest::cameraChangeOutsidePaintUsesViewContext() {
     QVERIFY2(samePoint(origin, TPoint4{12, 0, 0, 1}), qPrintable(describe(origin)));
 }
 
+void RenderWidgetTest::rayBeforeSetUpMatchesRayAfterIt_data() {
+    QTest::addColumn<QPointF>("position");
+    QTest::newRow("middle") << QPointF(100, 50);
+    QTest::newRow("top left") << QPointF(0, 0);
+    QTest::newRow("bottom right") << QPointF(200, 100);
+    QTest::newRow("off the middle") << QPointF(37, 81);
+}
+
 void RenderWidgetTest::rayBeforeSetUpMatchesRayAfterIt() {
+    QFETCH(QPointF, position);
     TRenderWidget view;
     view.resize(200, 100);
     view.setZoom(1.5);
     view.setCenter(TPoint4{0.5, 0.5, 0, 1});
     view.setAzimuth(-72 * M_PI / 180);
     view.setElevation(30 * M_PI / 180);
-    const QPointF positions[] = {{100, 50}, {0, 0}, {200, 100}, {37, 81}};
-    TPoint4 before[4][2];
-    for (int i = 0; i < 4; ++i) {
-        view.getRay(positions[i], before[i][0], before[i][1]);
-    }
+    TPoint4 before[2];
+    view.getRay(position, before[0], before[1]);
 
     showAt(view, 200, 100);
-    for (int i = 0; i < 4; ++i) {
-        TPoint4 origin;
-        TPoint4 direction;
-        view.getRay(positions[i], origin, direction);
-        QVERIFY2(samePoint(before[i][0], origin),
-                 qPrintable(describe(before[i][0]) + " " + describe(origin)));
-        QVERIFY2(samePoint(before[i][1], direction),
-                 qPrintable(describe(before[i][1]) + " " + describe(direction)));
-    }
+    TPoint4 origin;
+    TPoint4 direction;
+    view.getRay(position, origin, direction);
+    QVERIFY2(samePoint(before[0], origin),
+             qPrintable(describe(before[0]) + " " + describe(origin)));
+    QVERIFY2(samePoint(before[1], direction),
+             qPrintable(describe(before[1]) + " " + describe(direction)));
 }
 
 void RenderWidgetTest::eachPaintEmitsRepaintingOnce() {
@@ -345,28 +351,31 @@ void drawSquare(bool front) {
     glEnd();
 }
 
+void RenderWidgetTest::frontFacesAreBlueAndBackFacesGreen_data() {
+    QTest::addColumn<bool>("side");
+    QTest::newRow("front face") << true;
+    QTest::newRow("back face") << false;
+}
+
 void RenderWidgetTest::frontFacesAreBlueAndBackFacesGreen() {
+    QFETCH(bool, side);
     TestView view;
-    bool front = true;
-    connect(&view, &TRenderWidget::repainting, [&front]() { drawSquare(front); });
+    connect(&view, &TRenderWidget::repainting, [side]() { drawSquare(side); });
     // The frame stays in the back buffer, where grabFrameBuffer reads it.
     view.setAutoBufferSwap(false);
     showAt(view, 200, 200);
 
-    for (bool side : {true, false}) {
-        front = side;
-        view.repaint();
-        const QImage image = view.grabFrameBuffer();
-        const QColor middle = image.pixelColor(100, 100);
-        const QColor corner = image.pixelColor(5, 5);
-        const QString seen =
-            QString("rgb(%1, %2, %3)").arg(middle.red()).arg(middle.green()).arg(middle.blue());
-        const int lit = side ? middle.blue() : middle.green();
-        const int other = side ? middle.green() : middle.blue();
-        QVERIFY2(lit > 128, qPrintable(seen));
-        QVERIFY2(other < 16 && middle.red() < 16, qPrintable(seen));
-        QCOMPARE(corner, QColor(Qt::black));
-    }
+    view.repaint();
+    const QImage image = view.grabFrameBuffer();
+    const QColor middle = image.pixelColor(100, 100);
+    const QColor corner = image.pixelColor(5, 5);
+    const QString seen =
+        QString("rgb(%1, %2, %3)").arg(middle.red()).arg(middle.green()).arg(middle.blue());
+    const int lit = side ? middle.blue() : middle.green();
+    const int other = side ? middle.green() : middle.blue();
+    QVERIFY2(lit > 128, qPrintable(seen));
+    QVERIFY2(other < 16 && middle.red() < 16, qPrintable(seen));
+    QCOMPARE(corner, QColor(Qt::black));
 }
 
 QTEST_MAIN(RenderWidgetTest)

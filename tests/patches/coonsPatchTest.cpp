@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -168,6 +169,45 @@ TEST(CoonsPatchTest, BadIndicesThrowAndChangeNothing) {
     for (std::size_t p = 0; p < after.size(); ++p)
         expectPoint(after[p], before[p]);
 }
+
+struct LayoutCase {
+    const char* name;
+    int degreeU, degreeV;
+};
+
+class CoonsLayoutTest : public testing::TestWithParam<LayoutCase> {};
+
+// Curves 0 and 2 hold n + 1 points and curves 1 and 3 m + 1, so with n ≠ m some positions
+// exist on two of the curves only.
+TEST_P(CoonsLayoutTest, NamesExactlyTheIndicesThePatchAccepts) {
+    const LayoutCase& c = GetParam();
+    TCoonsPatch patch;
+    patch.setDegree(0, c.degreeU);
+    patch.setDegree(1, c.degreeV);
+    EXPECT_FALSE(patch.hasControlPoint(TIndex(false, 0)));
+    const unsigned past = 4 * unsigned(std::max(c.degreeU, c.degreeV) + 2);
+    for (unsigned index = 0; index < past; ++index) {
+        bool accepted = true;
+        try {
+            patch.controlPoint(at(index));
+        } catch (const std::out_of_range&) {
+            accepted = false;
+        }
+        EXPECT_EQ(patch.hasControlPoint(at(index)), accepted) << "index " << index;
+    }
+    EXPECT_TRUE(patch.hasControlPoint(at(4 * unsigned(c.degreeU))));
+    EXPECT_TRUE(patch.hasControlPoint(at(4 * unsigned(c.degreeV) + 1)));
+    EXPECT_FALSE(patch.hasControlPoint(at(4 * unsigned(c.degreeU + 1) + 2)));
+    EXPECT_FALSE(patch.hasControlPoint(at(4 * unsigned(c.degreeV + 1) + 3)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Degrees, CoonsLayoutTest,
+                         testing::Values(LayoutCase{"Default", 3, 3}, LayoutCase{"Linear", 1, 1},
+                                         LayoutCase{"LongerInV", 2, 4},
+                                         LayoutCase{"LongerInU", 5, 1}),
+                         [](const testing::TestParamInfo<LayoutCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct SearchCase {
     int degreeU, degreeV;
