@@ -161,18 +161,25 @@ TEST(BezierPatchTest, SetDegreeResetsToTheDefaultNetOfTheNewDegree) {
     expectDefaultNet(patch);
 }
 
-TEST(BezierPatchTest, DegreeZeroChangesNothing) {
-    for (const int dir : {0, 1, 7}) {
-        TBezierPatch patch;
-        patch.setControlPoint(TIndex(true, 4), {1, 2, 3, 1});
-        patch.evaluateAll();
-        patch.setDegree(dir, 0);
-        EXPECT_EQ(patch.degree(0), 2);
-        EXPECT_EQ(patch.degree(1), 2);
-        EXPECT_TRUE(patch.isEvaluated()) << dir;
-        expectPoint(patch.controlPoint(TIndex(true, 4)), {1, 2, 3, 1});
-    }
+// Also in a direction that would fail the assertion: the degree is looked at first.
+class BezierDegreeZeroTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BezierDegreeZeroTest, ChangesNothing) {
+    const int dir = GetParam();
+    TBezierPatch patch;
+    patch.setControlPoint(TIndex(true, 4), {1, 2, 3, 1});
+    patch.evaluateAll();
+    patch.setDegree(dir, 0);
+    EXPECT_EQ(patch.degree(0), 2);
+    EXPECT_EQ(patch.degree(1), 2);
+    EXPECT_TRUE(patch.isEvaluated()) << dir;
+    expectPoint(patch.controlPoint(TIndex(true, 4)), {1, 2, 3, 1});
 }
+
+INSTANTIATE_TEST_SUITE_P(Directions, BezierDegreeZeroTest, ::testing::Values(0, 1, 7),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "direction" + std::to_string(info.param);
+                         });
 
 TEST(BezierPatchTest, NegativeDegreeIsRefusedLikeZero) {
     TBezierPatch patch;
@@ -262,20 +269,37 @@ TEST(BezierPatchTest, StoresSamplesDividedAndNormalsUnnormalised) {
     expectPoint(patch.sampleNormals()[4], {0, 0, 2 * 0.8 * 0.8, 0});
 }
 
-TEST(BezierPatchTest, SetSamplesResizesTheGridsAndClearsEvaluated) {
-    struct Case {
-        int count;
-        std::size_t entries;
-    };
-    for (const Case c : {Case{5, 25}, Case{1, 1}, Case{0, 0}, Case{30, 900}, Case{-3, 0}}) {
-        TBezierPatch patch;
-        patch.evaluateAll();
-        patch.setSamples(c.count);
-        EXPECT_FALSE(patch.isEvaluated()) << c.count;
-        EXPECT_EQ(patch.samplePoints().size(), c.entries) << c.count;
-        EXPECT_EQ(patch.sampleNormals().size(), c.entries) << c.count;
-    }
+struct SampleCountCase {
+    const char* name;
+    int count;
+    std::size_t entries;
+};
+
+void PrintTo(const SampleCountCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+class BezierSampleCountTest : public ::testing::TestWithParam<SampleCountCase> {};
+
+TEST_P(BezierSampleCountTest, SetSamplesResizesTheGridsAndClearsEvaluated) {
+    const SampleCountCase& c = GetParam();
+    TBezierPatch patch;
+    patch.evaluateAll();
+    patch.setSamples(c.count);
+    EXPECT_FALSE(patch.isEvaluated()) << c.count;
+    EXPECT_EQ(patch.samplePoints().size(), c.entries) << c.count;
+    EXPECT_EQ(patch.sampleNormals().size(), c.entries) << c.count;
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, BezierSampleCountTest,
+                         ::testing::Values(SampleCountCase{"five", 5, 25},
+                                           SampleCountCase{"one", 1, 1},
+                                           SampleCountCase{"zero", 0, 0},
+                                           SampleCountCase{"thirty", 30, 900},
+                                           SampleCountCase{"negative", -3, 0}),
+                         [](const ::testing::TestParamInfo<SampleCountCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(BezierPatchTest, SameSampleCountKeepsTheSampling) {
     TBezierPatch patch;
@@ -317,27 +341,36 @@ TEST(BezierPatchTest, SetDomainSamplesPartOfThePatch) {
             expectPoint(points[k + l * 3], {k * 0.25, l * 0.5, 0, 1});
 }
 
-TEST(BezierPatchTest, MutatorsClearEvaluated) {
-    struct Case {
-        const char* what;
-        void (*change)(TBezierPatch&);
-    };
-    const Case cases[] = {
-        {"setControlPoint", [](TBezierPatch& p) { p.setControlPoint(TIndex(true, 0), {}); }},
-        {"setDegree", [](TBezierPatch& p) { p.setDegree(1, 2); }},
-        {"clear", [](TBezierPatch& p) { p.clear(); }},
-        {"resetNet", [](TBezierPatch& p) { p.resetNet(); }},
-        {"setDomain", [](TBezierPatch& p) { p.setDomain(0, 1, 0, 1); }},
-        {"setSamples", [](TBezierPatch& p) { p.setSamples(4); }},
-    };
-    for (const Case& c : cases) {
-        TBezierPatch patch;
-        patch.evaluateAll();
-        ASSERT_TRUE(patch.isEvaluated());
-        c.change(patch);
-        EXPECT_FALSE(patch.isEvaluated()) << c.what;
-    }
+struct MutatorCase {
+    const char* what;
+    void (*change)(TBezierPatch&);
+};
+
+void PrintTo(const MutatorCase& c, std::ostream* out) {
+    *out << c.what;
 }
+
+class BezierMutatorTest : public ::testing::TestWithParam<MutatorCase> {};
+
+TEST_P(BezierMutatorTest, ClearsEvaluated) {
+    const MutatorCase& c = GetParam();
+    TBezierPatch patch;
+    patch.evaluateAll();
+    ASSERT_TRUE(patch.isEvaluated());
+    c.change(patch);
+    EXPECT_FALSE(patch.isEvaluated()) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mutators, BezierMutatorTest,
+    ::testing::Values(MutatorCase{"setControlPoint",
+                                  [](TBezierPatch& p) { p.setControlPoint(TIndex(true, 0), {}); }},
+                      MutatorCase{"setDegree", [](TBezierPatch& p) { p.setDegree(1, 2); }},
+                      MutatorCase{"clear", [](TBezierPatch& p) { p.clear(); }},
+                      MutatorCase{"resetNet", [](TBezierPatch& p) { p.resetNet(); }},
+                      MutatorCase{"setDomain", [](TBezierPatch& p) { p.setDomain(0, 1, 0, 1); }},
+                      MutatorCase{"setSamples", [](TBezierPatch& p) { p.setSamples(4); }}),
+    [](const ::testing::TestParamInfo<MutatorCase>& info) { return std::string(info.param.what); });
 
 TEST(BezierPatchTest, SetSmoothDoesNotForceASampling) {
     TBezierPatch patch;

@@ -39,6 +39,19 @@ TPoint4 flatPoint(double u, double v) {
     return {v + w / 2, w * halfSqrt3, 0, 1};
 }
 
+// Names of cases that are a degree or a sample count, negative ones included.
+std::string countName(const char* what, int count) {
+    return what + (count < 0 ? "Minus" + std::to_string(-count) : std::to_string(count));
+}
+
+std::string degreeName(const ::testing::TestParamInfo<int>& info) {
+    return countName("degree", info.param);
+}
+
+std::string samplesName(const ::testing::TestParamInfo<int>& info) {
+    return countName("samples", info.param);
+}
+
 TEST(BezierTriangleTest, NewTriangle) {
     const TBezierTriangle triangle;
     EXPECT_EQ(triangle.degree(0), 2);
@@ -110,17 +123,21 @@ TEST(BezierTriangleTest, ControlPointsSitWhereTheLayoutSays) {
         }
 }
 
-TEST(BezierTriangleTest, DefaultNetIsTheEquilateralTriangle) {
-    for (int n : {1, 2, 3, 7}) {
-        TBezierTriangle triangle;
-        triangle.setDegree(0, n);
-        ASSERT_THROW(triangle.controlPoint(at(netSize(n))), std::out_of_range);
-        for (int j = 0; j <= n; ++j)
-            for (int k = 0; k <= n - j; ++k)
-                expectPoint(triangle.controlPoint(at(TBezierTriangle::netIndex(k, j, n))),
-                            {double(k) / n + double(j) / n / 2, double(j) / n * halfSqrt3, 0, 1});
-    }
+class BezierTriangleDefaultNetTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BezierTriangleDefaultNetTest, DefaultNetIsTheEquilateralTriangle) {
+    const int n = GetParam();
+    TBezierTriangle triangle;
+    triangle.setDegree(0, n);
+    ASSERT_THROW(triangle.controlPoint(at(netSize(n))), std::out_of_range);
+    for (int j = 0; j <= n; ++j)
+        for (int k = 0; k <= n - j; ++k)
+            expectPoint(triangle.controlPoint(at(TBezierTriangle::netIndex(k, j, n))),
+                        {double(k) / n + double(j) / n / 2, double(j) / n * halfSqrt3, 0, 1});
 }
+
+INSTANTIATE_TEST_SUITE_P(Degrees, BezierTriangleDefaultNetTest, ::testing::Values(1, 2, 3, 7),
+                         degreeName);
 
 TEST(BezierTriangleTest, SetDegreeIgnoresTheDirectionAndResetsTheNet) {
     TBezierTriangle triangle;
@@ -136,17 +153,21 @@ TEST(BezierTriangleTest, SetDegreeIgnoresTheDirectionAndResetsTheNet) {
     expectPoint(triangle.controlPoint(at(4)), {0.75, halfSqrt3 / 2, 0, 1});
 }
 
-TEST(BezierTriangleTest, DegreesBelowOneChangeNothing) {
-    for (int degree : {0, -1, -3}) {
-        TBezierTriangle triangle;
-        triangle.setControlPoint(at(4), {7, 8, 9, 1});
-        triangle.evaluateAll();
-        triangle.setDegree(0, degree);
-        EXPECT_EQ(triangle.degree(0), 2);
-        expectPoint(triangle.controlPoint(at(4)), {7, 8, 9, 1});
-        EXPECT_TRUE(triangle.isEvaluated()) << degree;
-    }
+class BezierTriangleRefusedDegreeTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BezierTriangleRefusedDegreeTest, DegreesBelowOneChangeNothing) {
+    const int degree = GetParam();
+    TBezierTriangle triangle;
+    triangle.setControlPoint(at(4), {7, 8, 9, 1});
+    triangle.evaluateAll();
+    triangle.setDegree(0, degree);
+    EXPECT_EQ(triangle.degree(0), 2);
+    expectPoint(triangle.controlPoint(at(4)), {7, 8, 9, 1});
+    EXPECT_TRUE(triangle.isEvaluated()) << degree;
 }
+
+INSTANTIATE_TEST_SUITE_P(Degrees, BezierTriangleRefusedDegreeTest, ::testing::Values(0, -1, -3),
+                         degreeName);
 
 TEST(BezierTriangleTest, HasNoKnots) {
     TBezierTriangle triangle;
@@ -204,67 +225,82 @@ TEST(BezierTriangleTest, ClearRestoresTheDefaultNetOfTheDegree) {
     expectPoint(triangle.controlPoint(at(4)), {1.0 / 6, halfSqrt3 / 3, 0, 1});
 }
 
-TEST(BezierTriangleTest, EvaluatesTheDefaultNetLinearly) {
+class BezierTriangleFlatTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BezierTriangleFlatTest, EvaluatesTheDefaultNetLinearly) {
     const double params[][2] = {{0.2, 0.3},         {1, 0},       {0, 1},   {0, 0},
                                 {1.0 / 3, 1.0 / 3}, {1.5, -0.25}, {-0.5, 2}};
-    for (int n : {1, 2, 4}) {
-        TBezierTriangle triangle;
-        triangle.setDegree(0, n);
-        for (const auto& param : params) {
-            TPoint4 d1{}, d2{}, d3{};
-            const TPoint4 s = triangle.evaluate(param[0], param[1], d1, d2, d3);
-            expectPoint(s, flatPoint(param[0], param[1]));
-            expectPoint(d1, {1, 0, 0, 0});
-            expectPoint(d2, {-0.5, halfSqrt3, 0, 0});
-            expectPoint(d3, {-0.5, -halfSqrt3, 0, 0});
-        }
+    const int n = GetParam();
+    TBezierTriangle triangle;
+    triangle.setDegree(0, n);
+    for (const auto& param : params) {
+        TPoint4 d1{}, d2{}, d3{};
+        const TPoint4 s = triangle.evaluate(param[0], param[1], d1, d2, d3);
+        expectPoint(s, flatPoint(param[0], param[1]));
+        expectPoint(d1, {1, 0, 0, 0});
+        expectPoint(d2, {-0.5, halfSqrt3, 0, 0});
+        expectPoint(d3, {-0.5, -halfSqrt3, 0, 0});
     }
 }
 
-TEST(BezierTriangleTest, CornersOfARationalNetAreItsCornerPoints) {
-    for (int n : {1, 2, 3, 5}) {
-        TBezierTriangle triangle;
-        triangle.setDegree(0, n);
-        makeRational(triangle);
-        expectPoint(evaluated(triangle, 1, 0), triangle.controlPoint(at(0)));
-        expectPoint(evaluated(triangle, 0, 1), triangle.controlPoint(at(n)));
-        expectPoint(evaluated(triangle, 0, 0), triangle.controlPoint(at(netSize(n) - 1)));
-    }
+INSTANTIATE_TEST_SUITE_P(Degrees, BezierTriangleFlatTest, ::testing::Values(1, 2, 4), degreeName);
+
+class BezierTriangleCornerTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BezierTriangleCornerTest, CornersOfARationalNetAreItsCornerPoints) {
+    const int n = GetParam();
+    TBezierTriangle triangle;
+    triangle.setDegree(0, n);
+    makeRational(triangle);
+    expectPoint(evaluated(triangle, 1, 0), triangle.controlPoint(at(0)));
+    expectPoint(evaluated(triangle, 0, 1), triangle.controlPoint(at(n)));
+    expectPoint(evaluated(triangle, 0, 0), triangle.controlPoint(at(netSize(n) - 1)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Degrees, BezierTriangleCornerTest, ::testing::Values(1, 2, 3, 5),
+                         degreeName);
 
 // d1 moves weight from u to v, d2 from v to w, d3 from w to u, on the homogeneous
 // polynomial: compare them with central differences.
-TEST(BezierTriangleTest, DerivativesOfARationalNet) {
+class BezierTriangleDerivativeTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BezierTriangleDerivativeTest, DerivativesOfARationalNet) {
     const double u = 0.3, v = 0.45, h = 1e-5;
-    for (int n : {1, 2, 4}) {
-        TBezierTriangle triangle;
-        triangle.setDegree(0, n);
-        makeRational(triangle);
-        TPoint4 d1{}, d2{}, d3{};
-        triangle.evaluate(u, v, d1, d2, d3);
-        const auto difference = [&](double du, double dv) {
-            return centralDifference(
-                [&](double step) { return evaluated(triangle, u + step * du, v + step * dv); }, h);
-        };
-        expectPoint(d1, difference(-1, 1), 1e-6);
-        expectPoint(d2, difference(0, -1), 1e-6);
-        expectPoint(d3, difference(1, 0), 1e-6);
-        expectPoint(d1 + d2 + d3, {0, 0, 0, 0});
+    const int n = GetParam();
+    TBezierTriangle triangle;
+    triangle.setDegree(0, n);
+    makeRational(triangle);
+    TPoint4 d1{}, d2{}, d3{};
+    triangle.evaluate(u, v, d1, d2, d3);
+    const auto difference = [&](double du, double dv) {
+        return centralDifference(
+            [&](double step) { return evaluated(triangle, u + step * du, v + step * dv); }, h);
+    };
+    expectPoint(d1, difference(-1, 1), 1e-6);
+    expectPoint(d2, difference(0, -1), 1e-6);
+    expectPoint(d3, difference(1, 0), 1e-6);
+    expectPoint(d1 + d2 + d3, {0, 0, 0, 0});
+}
+
+INSTANTIATE_TEST_SUITE_P(Degrees, BezierTriangleDerivativeTest, ::testing::Values(1, 2, 4),
+                         degreeName);
+
+class BezierTriangleDiagonalBlossomTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BezierTriangleDiagonalBlossomTest, BlossomOnTheDiagonalIsThePoint) {
+    const double params[][2] = {{0.2, 0.3}, {0.6, 0.1}, {0, 0}, {1.2, -0.5}};
+    const int n = GetParam();
+    TBezierTriangle triangle;
+    triangle.setDegree(0, n);
+    makeRational(triangle);
+    for (const auto& param : params) {
+        const std::vector<TBarycentric> args(n, TBarycentric(param[0], param[1]));
+        expectPoint(triangle.blossom(args), evaluated(triangle, param[0], param[1]), 1e-12);
     }
 }
 
-TEST(BezierTriangleTest, BlossomOnTheDiagonalIsThePoint) {
-    const double params[][2] = {{0.2, 0.3}, {0.6, 0.1}, {0, 0}, {1.2, -0.5}};
-    for (int n : {1, 2, 3, 5}) {
-        TBezierTriangle triangle;
-        triangle.setDegree(0, n);
-        makeRational(triangle);
-        for (const auto& param : params) {
-            const std::vector<TBarycentric> args(n, TBarycentric(param[0], param[1]));
-            expectPoint(triangle.blossom(args), evaluated(triangle, param[0], param[1]), 1e-12);
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Degrees, BezierTriangleDiagonalBlossomTest, ::testing::Values(1, 2, 3, 5),
+                         degreeName);
 
 // The polar form is symmetric and affine in each argument.
 TEST(BezierTriangleTest, BlossomIsSymmetricAndMultiAffine) {
@@ -300,37 +336,44 @@ TEST(BezierTriangleTest, TwoSamplesPerSideAreTheCorners) {
     expectPoint(triangle.samplePoints()[2], divideByWeight(triangle.controlPoint(at(5))));
 }
 
-TEST(BezierTriangleTest, SampleCountResizesTheGrid) {
-    for (int N : {5, 20, 2}) {
-        TBezierTriangle triangle;
-        triangle.setSamples(7);
-        triangle.evaluateAll();
-        triangle.setSamples(N);
-        EXPECT_FALSE(triangle.isEvaluated());
-        const std::size_t count = static_cast<std::size_t>(N * (N + 1) / 2);
-        EXPECT_EQ(triangle.samplePoints().size(), count);
-        EXPECT_EQ(triangle.sampleNormals().size(), count);
-    }
+class BezierTriangleSampleCountTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BezierTriangleSampleCountTest, SampleCountResizesTheGrid) {
+    const int N = GetParam();
+    TBezierTriangle triangle;
+    triangle.setSamples(7);
+    triangle.evaluateAll();
+    triangle.setSamples(N);
+    EXPECT_FALSE(triangle.isEvaluated());
+    const std::size_t count = static_cast<std::size_t>(N * (N + 1) / 2);
+    EXPECT_EQ(triangle.samplePoints().size(), count);
+    EXPECT_EQ(triangle.sampleNormals().size(), count);
 }
 
-TEST(BezierTriangleTest, SamplesFollowTheTriangularGrid) {
-    for (int N : {5, 20}) {
-        TBezierTriangle triangle;
-        makeRational(triangle);
-        triangle.setSamples(N);
-        triangle.evaluateAll();
-        ASSERT_TRUE(triangle.isEvaluated());
-        for (int a = 0; a < N; ++a)
-            for (int p = 0; p < N - a; ++p) {
-                const double u = double(p) / (N - 1), v = (1 - u) - double(a) / (N - 1);
-                TPoint4 d1{}, d2{}, d3{};
-                const TPoint4 s = triangle.evaluate(u, v, d1, d2, d3);
-                const std::size_t i = TBezierTriangle::sampleIndex(a, p, N);
-                expectPoint(triangle.samplePoints().at(i), divideByWeight(s));
-                expectPoint(triangle.sampleNormals().at(i), cross(d1, d2));
-            }
-    }
+INSTANTIATE_TEST_SUITE_P(Counts, BezierTriangleSampleCountTest, ::testing::Values(5, 20, 2),
+                         samplesName);
+
+class BezierTriangleGridTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BezierTriangleGridTest, SamplesFollowTheTriangularGrid) {
+    const int N = GetParam();
+    TBezierTriangle triangle;
+    makeRational(triangle);
+    triangle.setSamples(N);
+    triangle.evaluateAll();
+    ASSERT_TRUE(triangle.isEvaluated());
+    for (int a = 0; a < N; ++a)
+        for (int p = 0; p < N - a; ++p) {
+            const double u = double(p) / (N - 1), v = (1 - u) - double(a) / (N - 1);
+            TPoint4 d1{}, d2{}, d3{};
+            const TPoint4 s = triangle.evaluate(u, v, d1, d2, d3);
+            const std::size_t i = TBezierTriangle::sampleIndex(a, p, N);
+            expectPoint(triangle.samplePoints().at(i), divideByWeight(s));
+            expectPoint(triangle.sampleNormals().at(i), cross(d1, d2));
+        }
 }
+
+INSTANTIATE_TEST_SUITE_P(Counts, BezierTriangleGridTest, ::testing::Values(5, 20), samplesName);
 
 TEST(BezierTriangleTest, DefaultNormalsPointUp) {
     TBezierTriangle triangle;
@@ -339,16 +382,20 @@ TEST(BezierTriangleTest, DefaultNormalsPointUp) {
         expectPoint(normal, {0, 0, halfSqrt3, 0});
 }
 
-TEST(BezierTriangleTest, FewerThanTwoSamplesSampleNothing) {
-    for (int N : {1, 0}) {
-        TBezierTriangle triangle;
-        triangle.setSamples(N);
-        triangle.evaluateAll();
-        EXPECT_FALSE(triangle.isEvaluated());
-        for (const TPoint4& p : triangle.samplePoints())
-            expectPoint(p, {0, 0, 0, 0});
-    }
+class BezierTriangleTooFewSamplesTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BezierTriangleTooFewSamplesTest, FewerThanTwoSamplesSampleNothing) {
+    const int N = GetParam();
+    TBezierTriangle triangle;
+    triangle.setSamples(N);
+    triangle.evaluateAll();
+    EXPECT_FALSE(triangle.isEvaluated());
+    for (const TPoint4& p : triangle.samplePoints())
+        expectPoint(p, {0, 0, 0, 0});
 }
+
+INSTANTIATE_TEST_SUITE_P(Counts, BezierTriangleTooFewSamplesTest, ::testing::Values(1, 0),
+                         samplesName);
 
 TEST(BezierTriangleTest, SamplesOfWeightZeroStayUndivided) {
     TBezierTriangle triangle;

@@ -362,6 +362,10 @@ struct LifecycleCase {
     bool stillEvaluated;
 };
 
+void PrintTo(const LifecycleCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class CoonsLifecycleTest : public testing::TestWithParam<LifecycleCase> {};
 
 TEST_P(CoonsLifecycleTest, ChangesThatShowClearTheEvaluatedFlag) {
@@ -591,17 +595,33 @@ TEST(CoonsPatchTest, GridSizesAreCountedWithoutOverflow) {
     EXPECT_EQ(TCoonsPatch::gridSize(INT_MIN), 0u);
 }
 
-TEST(CoonsPatchTest, SampleCountsSizeTheGrids) {
-    struct Case {
-        int count;
-        std::size_t entries;
-    };
-    for (const Case c : {Case{5, 25}, Case{1, 1}, Case{0, 0}, Case{-3, 0}}) {
-        TCoonsPatch patch;
-        patch.setSamples(c.count);
-        EXPECT_EQ(patch.samplePoints().size(), c.entries) << c.count;
-        EXPECT_EQ(patch.sampleNormals().size(), c.entries) << c.count;
-    }
+struct SampleCountCase {
+    const char* name;
+    int count;
+    std::size_t entries;
+};
+
+void PrintTo(const SampleCountCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+class CoonsSampleCountTest : public testing::TestWithParam<SampleCountCase> {};
+
+TEST_P(CoonsSampleCountTest, SampleCountsSizeTheGrids) {
+    const SampleCountCase& c = GetParam();
+    TCoonsPatch patch;
+    patch.setSamples(c.count);
+    EXPECT_EQ(patch.samplePoints().size(), c.entries) << c.count;
+    EXPECT_EQ(patch.sampleNormals().size(), c.entries) << c.count;
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, CoonsSampleCountTest,
+                         testing::Values(SampleCountCase{"five", 5, 25},
+                                         SampleCountCase{"one", 1, 1},
+                                         SampleCountCase{"zero", 0, 0},
+                                         SampleCountCase{"negative", -3, 0}),
+                         [](const testing::TestParamInfo<SampleCountCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
