@@ -277,8 +277,9 @@ TCoonsPatch::TAlongV TCoonsPatch::alongV(double v) const {
 }
 
 // The blend at (a.u, b.v): both ruled blends contain the corner blend once, so it is taken
-// away once; du and dv are its partial derivatives, term by term.
-TPoint4 TCoonsPatch::blend(const TAlongU& a, const TAlongV& b, TPoint4& du, TPoint4& dv) {
+// away once; du and dv are its partial derivatives, term by term. Inline, as the sampling
+// calls it once per sample.
+inline TPoint4 TCoonsPatch::blend(const TAlongU& a, const TAlongV& b, TPoint4& du, TPoint4& dv) {
     const double u = a.u, v = b.v;
     const TPoint4 s1 = hermite(a.c0, a.tv0, a.tv1, a.c2, v);
     const TPoint4 s2 = hermite(b.c1, b.tu0, b.tu1, b.c3, u);
