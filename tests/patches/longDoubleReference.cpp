@@ -9,22 +9,6 @@
 
 namespace reference {
 
-TPointL lift(const TPoint4& p) {
-    return {p.x, p.y, p.z, p.w};
-}
-
-TPointL operator+(const TPointL& a, const TPointL& b) {
-    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
-}
-
-TPointL operator-(const TPointL& a, const TPointL& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
-}
-
-TPointL operator*(real s, const TPointL& p) {
-    return {s * p.x, s * p.y, s * p.z, s * p.w};
-}
-
 namespace {
 
 const TPointL origin{0, 0, 0, 0};
@@ -39,6 +23,14 @@ real dot(const TPointL& a, const TPointL& b) {
 
 real length(const TPointL& p) {
     return std::sqrt(dot(p, p));
+}
+
+// sum += c·p, in place: the sums below run over every term of a net at every sample.
+void addScaled(TPointL& sum, real c, const TPointL& p) {
+    sum.x += c * p.x;
+    sum.y += c * p.y;
+    sum.z += c * p.z;
+    sum.w += c * p.w;
 }
 
 // t^0 … t^n.
@@ -161,13 +153,13 @@ TBezierPatchReference::TRow TBezierPatchReference::row(double v) const {
         TPointL column = origin, slope = origin;
         TDifferenceSize alongU, alongV;
         for (int j = 0; j <= n; ++j) {
-            column = column + b.at(std::size_t(j)) * point(i, j);
+            addScaled(column, b.at(std::size_t(j)), point(i, j));
             if (i < m)
                 alongU = alongU + b.at(std::size_t(j)) * sizeOf(point(i + 1, j) - point(i, j));
         }
         for (int j = 0; j < n; ++j) {
             const TPointL difference = point(i, j + 1) - point(i, j);
-            slope = slope + lower.at(std::size_t(j)) * difference;
+            addScaled(slope, lower.at(std::size_t(j)), difference);
             alongV = alongV + lower.at(std::size_t(j)) * sizeOf(difference);
         }
         row.columns.push_back(column);
@@ -186,13 +178,13 @@ TSample TBezierPatchReference::TRow::at(double u) const {
     TDifferenceSize alongU, alongV;
     for (int i = 0; i <= m; ++i) {
         const std::size_t c = std::size_t(i);
-        p = p + b.at(c) * columns.at(c);
-        pv = pv + b.at(c) * columnSlopes.at(c);
+        addScaled(p, b.at(c), columns.at(c));
+        addScaled(pv, b.at(c), columnSlopes.at(c));
         alongV = alongV + b.at(c) * vDifferenceSizes.at(c);
     }
     for (int i = 0; i < m; ++i) {
         const std::size_t c = std::size_t(i);
-        pu = pu + lower.at(c) * (columns.at(c + 1) - columns.at(c));
+        addScaled(pu, lower.at(c), (columns.at(c + 1) - columns.at(c)));
         alongU = alongU + lower.at(c) * uDifferenceSizes.at(c);
     }
     TSample sample = rationalSample(p, real(m) * pu, pv);
@@ -223,6 +215,8 @@ TBezierTriangleReference::TBezierTriangleReference(const TBezierTriangle& triang
         for (int k = 0; k <= n - 1 - j; ++k) {
             towardsV.push_back(point(k + 1, j) - point(k, j));
             towardsW.push_back(point(k, j + 1) - point(k + 1, j));
+            sizesV.push_back(length(towardsV.back()));
+            sizesW.push_back(length(towardsW.back()));
             lowerCoefficients.push_back(binomials(n - 1).at(std::size_t(j)) * c.at(std::size_t(k)));
         }
     }
@@ -239,15 +233,15 @@ TSample TBezierTriangleReference::at(double u, double v) const {
     std::size_t index = 0;
     for (int j = 0; j <= n; ++j)
         for (int k = 0; k <= n - j; ++k, ++index)
-            p = p + (coefficients.at(index) * term(n, k, j)) * net.at(index);
+            addScaled(p, (coefficients.at(index) * term(n, k, j)), net.at(index));
     index = 0;
     for (int j = 0; j <= n - 1; ++j)
         for (int k = 0; k <= n - 1 - j; ++k, ++index) {
             const real b = lowerCoefficients.at(index) * term(n - 1, k, j);
-            d1 = d1 + b * towardsV.at(index);
-            d2 = d2 + b * towardsW.at(index);
-            size1 += b * length(towardsV.at(index));
-            size2 += b * length(towardsW.at(index));
+            addScaled(d1, b, towardsV.at(index));
+            addScaled(d2, b, towardsW.at(index));
+            size1 += b * sizesV.at(index);
+            size2 += b * sizesW.at(index);
         }
     const TPointL point = p.w != 0 ? (1 / p.w) * p : p;
     return {point,           cross(real(n) * d1, real(n) * d2),
@@ -273,7 +267,7 @@ THermite hermite(real t) {
 TPointL combine(const std::array<real, 4>& weights, const std::array<TPointL, 4>& points) {
     TPointL sum = origin;
     for (std::size_t a = 0; a < 4; ++a)
-        sum = sum + weights.at(a) * points.at(a);
+        addScaled(sum, weights.at(a), points.at(a));
     return sum;
 }
 
@@ -306,10 +300,10 @@ TCoonsPatchReference::TCurveAt TCoonsPatchReference::curve(int k, real t) const 
     const std::vector<real> b = bernstein(degree, t), lower = bernstein(degree - 1, t);
     TCurveAt at{origin, origin};
     for (int i = 0; i <= degree; ++i)
-        at.point = at.point + b.at(std::size_t(i)) * c.at(std::size_t(i));
+        addScaled(at.point, b.at(std::size_t(i)), c.at(std::size_t(i)));
     for (int i = 0; i < degree; ++i)
-        at.slope =
-            at.slope + lower.at(std::size_t(i)) * (c.at(std::size_t(i) + 1) - c.at(std::size_t(i)));
+        addScaled(at.slope, lower.at(std::size_t(i)),
+                  c.at(std::size_t(i) + 1) - c.at(std::size_t(i)));
     at.slope = real(degree) * at.slope;
     return at;
 }
@@ -345,9 +339,9 @@ TSample TCoonsPatchReference::at(double u, double v) const {
     for (std::size_t a = 0; a < 4; ++a)
         for (std::size_t b = 0; b < 4; ++b) {
             const TPointL& c = corners.at(a).at(b);
-            s12 = s12 + (hu.h.at(a) * hv.h.at(b)) * c;
-            s12u = s12u + (hu.slope.at(a) * hv.h.at(b)) * c;
-            s12v = s12v + (hu.h.at(a) * hv.slope.at(b)) * c;
+            addScaled(s12, (hu.h.at(a) * hv.h.at(b)), c);
+            addScaled(s12u, (hu.slope.at(a) * hv.h.at(b)), c);
+            addScaled(s12v, (hu.h.at(a) * hv.slope.at(b)), c);
         }
 
     const TPointL s = (combine(hv.h, acrossV) + combine(hu.h, acrossU)) - s12;

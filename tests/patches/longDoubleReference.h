@@ -30,10 +30,21 @@ struct TPointL {
     real x, y, z, w;
 };
 
-TPointL lift(const TPoint4& p);
-TPointL operator+(const TPointL& a, const TPointL& b);
-TPointL operator-(const TPointL& a, const TPointL& b);
-TPointL operator*(real s, const TPointL& p);
+inline TPointL lift(const TPoint4& p) {
+    return {p.x, p.y, p.z, p.w};
+}
+
+inline TPointL operator+(const TPointL& a, const TPointL& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
+
+inline TPointL operator-(const TPointL& a, const TPointL& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
+}
+
+inline TPointL operator*(real s, const TPointL& p) {
+    return {s * p.x, s * p.y, s * p.z, s * p.w};
+}
 
 // The point of a surface, divided by its weight, and its normal, the cross product of the
 // two derivatives d1 and d2 that each kind takes for it. size1 and size2 are the sizes of
@@ -138,6 +149,7 @@ private:
     std::vector<TPointL> net;            // (k, j) row after row, rows j = 0 … n
     std::vector<TPointL> towardsV;       // P(k + 1, j) − P(k, j) over the net of degree n − 1
     std::vector<TPointL> towardsW;       // P(k, j + 1) − P(k + 1, j)
+    std::vector<real> sizesV, sizesW;    // their lengths
     std::vector<real> coefficients;      // n!/(i! k! j!) in the order of net
     std::vector<real> lowerCoefficients; // (n − 1)!/(i! k! j!) in the order of towardsV
 };
