@@ -61,8 +61,8 @@ void bernsteinValues(int m, double t, std::vector<double>& values);
 
 // The values of one degree more from lower = B^(m-1)_k(t), k = 0 … m − 1, by one step of the
 // recurrence: B^m_k = (1 − t)·B^(m-1)_k + t·B^(m-1)_(k-1); m ≥ 1. Exact where lower is
-// (t = 0 and t = 1).
-// Inline, as the next one: the triangle's sampler calls both at every sample.
+// (t = 0 and t = 1). Inline, as the next one: the triangle's sampler calls both at every
+// sample.
 inline void raiseBernsteinValues(double t, const std::vector<double>& lower,
                                  std::vector<double>& values) {
     const std::size_t m = lower.size();
