@@ -41,6 +41,21 @@ TPoint4 TBernsteinTable::point(std::size_t s, const std::vector<TPoint4>& points
     return sum;
 }
 
+void bernsteinValues(int m, double t, std::vector<double>& values) {
+    const std::size_t count = static_cast<std::size_t>(m) + 1;
+    values.resize(count);
+    const bool fromStart = t <= 0.5;
+    const double s = fromStart ? t : 1 - t;
+    const double ratio = s / (1 - s);
+    double value = 1;
+    for (int k = 0; k < m; ++k)
+        value *= 1 - s;
+    for (int k = 0; k <= m; ++k) {
+        values.at(static_cast<std::size_t>(fromStart ? k : m - k)) = value;
+        value *= ratio * (m - k) / (k + 1);
+    }
+}
+
 std::vector<double> sampleParameters(double start, double end, std::size_t n) {
     std::vector<double> t(n);
     for (std::size_t k = 0; k < n; ++k)

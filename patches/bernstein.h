@@ -7,11 +7,18 @@
 #include <cstddef>
 #include <vector>
 
-// The Bernstein polynomials of one degree n at a list of parameters, for samplers that
-// evaluate many points of one net: B^n_i(t), the values B^(n-1)_i(t) of one degree less
-// (the two points of the last de Casteljau level are sums with those), and the derivatives
-// dB^n_i/dt = n·(B^(n-1)_(i-1) − B^(n-1)_i). They are built by the recurrence that mirrors
-// de Casteljau, so that t = 0 and t = 1 give exactly 0 and 1 and zero weights stay exact.
+// Two evaluators of the Bernstein polynomials B^n_i(t) = C(n, i)·t^i·(1 − t)^(n − i):
+// - TBernsteinTable, for a grid: many parameters of one degree, known ahead and read again
+//   along every row or column. Each costs O(n²), by the recurrence that mirrors de Casteljau.
+// - bernsteinValues, for a parameter that changes at every sample (the triangle's rows):
+//   O(n), as a product started at the end nearer to t.
+// Both give exactly 0 and 1 at t = 0 and t = 1, so that zero weights stay exact; their
+// values differ from each other in the last bits.
+
+// The table: B^n_i(t), the values B^(n-1)_i(t) of one degree less (the two points of the last
+// de Casteljau level are sums with those, and so are derivatives taken from the differences
+// of neighbouring control points), and the derivatives dB^n_i/dt = n·(B^(n-1)_(i-1) −
+// B^(n-1)_i).
 class TBernsteinTable {
 public:
     // Recomputes the table; the storage of the last one is reused. degree ≥ 0.
@@ -46,6 +53,36 @@ private:
     std::vector<double> lowerValues;
     std::vector<double> derivatives;
 };
+
+// The m + 1 values B^m_k(t), k = 0 … m, into values (resized). Each comes from the one
+// before it, starting at the end nearer to t: inside [0, 1] that start is at least 2^-m and
+// the ratio at most 1. m ≥ 0.
+void bernsteinValues(int m, double t, std::vector<double>& values);
+
+// The values of one degree more from lower = B^(m-1)_k(t), k = 0 … m − 1, by one step of the
+// recurrence: B^m_k = (1 − t)·B^(m-1)_k + t·B^(m-1)_(k-1); m ≥ 1. Exact where lower is
+// (t = 0 and t = 1). Inline, as the next one: the triangle's sampler calls both at every
+// sample.
+inline void raiseBernsteinValues(double t, const std::vector<double>& lower,
+                                 std::vector<double>& values) {
+    const std::size_t m = lower.size();
+    values.resize(m + 1);
+    values.at(0) = (1 - t) * lower.at(0);
+    for (std::size_t k = 1; k < m; ++k)
+        values.at(k) = (1 - t) * lower.at(k) + t * lower.at(k - 1);
+    values.at(m) = t * lower.at(m - 1);
+}
+
+// Σ basis[i]·points[i]: the point of the Bézier curve with these control points at the
+// parameter whose Bernstein values are basis. basis holds at least points.size() values;
+// points is not empty.
+inline TPoint4 bernsteinPoint(const std::vector<double>& basis,
+                              const std::vector<TPoint4>& points) {
+    TPoint4 sum = basis.at(0) * points.at(0);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        sum = sum + basis.at(i) * points.at(i);
+    return sum;
+}
 
 // The n parameters from start to end that a sample grid takes in one direction:
 // start + (k / (n − 1))·(end − start), k = 0 … n − 1.

@@ -9,6 +9,20 @@
 #include <cassert>
 #include <string>
 
+namespace {
+
+// p = lerp(p, q, t), component by component and in place: the innermost step of evaluate,
+// where a returned point would be a temporary.
+void stepTowards(TPoint4& p, const TPoint4& q, double t) {
+    const double s = 1 - t;
+    p.x = s * p.x + t * q.x;
+    p.y = s * p.y + t * q.y;
+    p.z = s * p.z + t * q.z;
+    p.w = s * p.w + t * q.w;
+}
+
+} // namespace
+
 TBezierPatch::TBezierPatch()
     : TPatch(), degreeU(2), degreeV(2), evaluated(false), smooth(true), uStart(0), uEnd(1),
       vStart(0), vEnd(1) {
@@ -120,20 +134,26 @@ TPoint4 TBezierPatch::evaluate(double u, double v, TPoint4& du, TPoint4& dv) con
                         static_cast<std::size_t>(degreeV + 1));
 
     // Alternate u- and v-levels until a 2 × 2 net is left; its corners give the point
-    // and both derivatives.
+    // and both derivatives. Each level runs along the rows as they are stored; ascending
+    // indices read only points the level has not replaced yet.
     int m = degreeU;
     int n = degreeV;
     while (m * n > 1) {
         if (m > 1) {
-            for (int j = 0; j <= n; ++j)
+            for (int j = 0; j <= n; ++j) {
+                TPoint4* row = net.row(static_cast<std::size_t>(j));
                 for (int i = 0; i < m; ++i)
-                    net.at(i, j) = lerp(net.at(i, j), net.at(i + 1, j), u);
+                    stepTowards(row[i], row[i + 1], u);
+            }
             --m;
         }
         if (n > 1) {
-            for (int i = 0; i <= m; ++i)
-                for (int j = 0; j < n; ++j)
-                    net.at(i, j) = lerp(net.at(i, j), net.at(i, j + 1), v);
+            for (int j = 0; j < n; ++j) {
+                TPoint4* row = net.row(static_cast<std::size_t>(j));
+                const TPoint4* next = net.row(static_cast<std::size_t>(j) + 1);
+                for (int i = 0; i <= m; ++i)
+                    stepTowards(row[i], next[i], v);
+            }
             --n;
         }
     }
@@ -155,56 +175,84 @@ void TBezierPatch::evaluateAll() {
     const std::size_t count = static_cast<std::size_t>(n);
     uTable.compute(degreeU, sampleParameters(uStart, uEnd, count));
     vTable.compute(degreeV, sampleParameters(vStart, vEnd, count));
+    differenceNets();
     for (std::size_t l = 0; l < count; ++l)
         sampleRow(l, count);
     evaluated = true;
 }
 
-// The samples of v-index l. The sums are those of de Casteljau's last level: per column
-// the full reduction in v and the two reductions of one degree less, then per sample the
-// two u-level points e, f from the full columns and the two v-level points a, b from the
-// others. The derivatives come from those four points exactly as in evaluate, which keeps
-// its special case next to a point at infinity.
+// The nets of the two partial derivatives, up to their degree factors: the derivative of a
+// Bézier patch is the patch of one degree less over the differences of neighbouring points.
+void TBezierPatch::differenceNets() {
+    const std::size_t m = static_cast<std::size_t>(degreeU);
+    const std::size_t n = static_cast<std::size_t>(degreeV);
+    const TGridView net(controlPoints, m + 1, n + 1);
+    uDifferences.resize(m * (n + 1));
+    vDifferences.resize((m + 1) * n);
+    const TGridView alongU(uDifferences, m, n + 1), alongV(vDifferences, m + 1, n);
+    for (std::size_t j = 0; j <= n; ++j)
+        for (std::size_t i = 0; i <= m; ++i) {
+            if (i < m)
+                alongU.at(i, j) = net.at(i + 1, j) - net.at(i, j);
+            if (j < n)
+                alongV.at(i, j) = net.at(i, j + 1) - net.at(i, j);
+        }
+}
+
+// The samples of v-index l. Per column the sums in v of the net and of both difference
+// nets, then per sample their sums in u: the homogeneous point and its two partial
+// derivatives, each from sums of positive terms over differences rounded once, so that
+// the derivatives keep the accuracy of the data. The quotient rule then gives the
+// derivatives of the divided surface, the values evaluate's last level gives. A sample at
+// infinity takes evaluate itself, whose derivatives there follow its own convention.
 void TBezierPatch::sampleRow(std::size_t l, std::size_t count) {
     const std::size_t m = static_cast<std::size_t>(degreeU);
     const std::size_t n = static_cast<std::size_t>(degreeV);
-    const std::size_t stride = m + 1;
-    const TGridView net(controlPoints, stride, n + 1);
-    columns.resize(stride);
-    lowerColumns.resize(stride);
-    upperColumns.resize(stride);
-    for (std::size_t i = 0; i < stride; ++i) {
-        TPoint4 full{0, 0, 0, 0}, lower{0, 0, 0, 0}, upper{0, 0, 0, 0};
-        for (std::size_t j = 0; j <= n; ++j)
-            full = full + vTable.value(l, j) * net.at(i, j);
-        for (std::size_t j = 0; j < n; ++j) {
-            const double b = vTable.lowerValue(l, j);
-            lower = lower + b * net.at(i, j);
-            upper = upper + b * net.at(i, j + 1);
+    const TGridView net(controlPoints, m + 1, n + 1);
+    const TGridView alongU(uDifferences, m, n + 1), alongV(vDifferences, m + 1, n);
+    columns.resize(m + 1);
+    uSlopes.resize(m);
+    vSlopes.resize(m + 1);
+    for (std::size_t i = 0; i <= m; ++i) {
+        TPoint4 column{0, 0, 0, 0}, uSlope{0, 0, 0, 0}, vSlope{0, 0, 0, 0};
+        for (std::size_t j = 0; j <= n; ++j) {
+            const double b = vTable.value(l, j);
+            column = column + b * net.at(i, j);
+            if (i < m)
+                uSlope = uSlope + b * alongU.at(i, j);
         }
-        columns.at(i) = full;
-        lowerColumns.at(i) = lower;
-        upperColumns.at(i) = upper;
+        for (std::size_t j = 0; j < n; ++j)
+            vSlope = vSlope + vTable.lowerValue(l, j) * alongV.at(i, j);
+        columns.at(i) = column;
+        if (i < m)
+            uSlopes.at(i) = uSlope;
+        vSlopes.at(i) = vSlope;
     }
 
-    const double v = vTable.parameter(l);
     const TGridView pointGrid(points, count, count), normalGrid(normals, count, count);
     for (std::size_t k = 0; k < count; ++k) {
-        TPoint4 e{0, 0, 0, 0}, f{0, 0, 0, 0}, a{0, 0, 0, 0}, b{0, 0, 0, 0};
-        for (std::size_t i = 0; i < m; ++i) {
-            const double c = uTable.lowerValue(k, i);
-            e = e + c * columns.at(i);
-            f = f + c * columns.at(i + 1);
-        }
+        TPoint4 s{0, 0, 0, 0}, su{0, 0, 0, 0}, sv{0, 0, 0, 0};
         for (std::size_t i = 0; i <= m; ++i) {
-            const double c = uTable.value(k, i);
-            a = a + c * lowerColumns.at(i);
-            b = b + c * upperColumns.at(i);
+            const double b = uTable.value(k, i);
+            s = s + b * columns.at(i);
+            sv = sv + b * vSlopes.at(i);
         }
-        const TPoint4 s = lerp(a, b, v);
-        pointGrid.at(k, l) = divideByWeight(s);
+        for (std::size_t i = 0; i < m; ++i)
+            su = su + uTable.lowerValue(k, i) * uSlopes.at(i);
+        const double weight = s.w;
+        if (weight == 0.0) {
+            TPoint4 du{}, dv{};
+            pointGrid.at(k, l) =
+                divideByWeight(evaluate(uTable.parameter(k), vTable.parameter(l), du, dv));
+            normalGrid.at(k, l) = cross(du, dv);
+            continue;
+        }
+        const TPoint4 point = divideByWeight(s);
+        const TPoint4 du = quotientRuleDerivative(point, weight, double(m) * su);
+        const TPoint4 dv = quotientRuleDerivative(point, weight, double(n) * sv);
+        pointGrid.at(k, l) = point;
         // Not normalised: the drawing leaves that to GL_NORMALIZE.
-        normalGrid.at(k, l) = rationalNormal(e, f, degreeU, a, b, degreeV, s);
+        normalGrid.at(k, l) = cross(du, dv);
     }
 }
 
@@ -217,53 +265,34 @@ void TBezierPatch::resizeGrids(int n) {
 
 void TBezierPatch::changed() {
     evaluated = false;
-    highlightCache.valid = false;
-    isoCurveCache.valid = false;
+    highlightCache.invalidate();
+    isoCurveCache.invalidate();
 }
 
-void TBezierPatch::updateHighlight(const TBarycentric& highlight) {
-    THighlightCache& cache = highlightCache;
-    if (cache.valid && cache.u == highlight.u() && cache.v == highlight.v())
-        return;
-    cache.u = highlight.u();
-    cache.v = highlight.v();
-    // The patch's own parameters, not mapped through the sampling domain.
-    cache.du = {0, 0, 0, 0};
-    cache.dv = {0, 0, 0, 0};
-    cache.point = divideByWeight(evaluate(cache.u, cache.v, cache.du, cache.dv));
-    cache.valid = true;
+// The patch's own parameters, not mapped through the sampling domain.
+void TBezierPatch::computeHighlight(double u, double v, THighlight& highlight) const {
+    highlight.du = {0, 0, 0, 0};
+    highlight.dv = {0, 0, 0, 0};
+    highlight.point = divideByWeight(evaluate(u, v, highlight.du, highlight.dv));
 }
 
-void TBezierPatch::updateIsoCurves(const TBarycentric& highlight) {
-    TIsoCurveCache& cache = isoCurveCache;
-    if (cache.valid && cache.u == highlight.u() && cache.v == highlight.v())
-        return;
-    cache.u = highlight.u();
-    cache.v = highlight.v();
+void TBezierPatch::computeIsoCurves(double u, double v, TIsoCurves& curves) const {
     const std::size_t countU = static_cast<std::size_t>(degreeU) + 1;
     const std::size_t countV = static_cast<std::size_t>(degreeV) + 1;
-    // Every row of the net collapses to its point at uh, every column to its point at vh;
-    // all rows share the Bernstein values at uh, all columns those at vh.
+    // Every row of the net collapses to its point at u, every column to its point at v;
+    // all rows share the Bernstein values at u, all columns those at v.
     TBernsteinTable atU, atV;
-    atU.compute(degreeU, {cache.u});
-    atV.compute(degreeV, {cache.v});
-    cache.uConstPolygon.resize(countV);
+    atU.compute(degreeU, {u});
+    atV.compute(degreeV, {v});
+    curves.uConstPolygon.resize(countV);
     for (std::size_t j = 0; j < countV; ++j)
-        cache.uConstPolygon.at(j) = atU.point(0, controlPoints, j * countU, 1);
-    cache.vConstPolygon.resize(countU);
+        curves.uConstPolygon.at(j) = atU.point(0, controlPoints, j * countU, 1);
+    curves.vConstPolygon.resize(countU);
     for (std::size_t i = 0; i < countU; ++i)
-        cache.vConstPolygon.at(i) = atV.point(0, controlPoints, i, countU);
+        curves.vConstPolygon.at(i) = atV.point(0, controlPoints, i, countU);
     // Both curves span the whole patch, whatever the sampling domain.
-    cache.uConstCurve = sampleBezierCurve(cache.uConstPolygon, samples());
-    cache.vConstCurve = sampleBezierCurve(cache.vConstPolygon, samples());
-    cache.valid = true;
-}
-
-void TBezierPatch::drawIsoCurves(const TBarycentric& highlight) {
-    updateIsoCurves(highlight);
-    const TIsoCurveCache& cache = isoCurveCache;
-    drawing::drawIsoCurve(drawing::colours::yellow, cache.uConstPolygon, cache.uConstCurve);
-    drawing::drawIsoCurve(drawing::colours::magenta, cache.vConstPolygon, cache.vConstCurve);
+    curves.uConstCurve = sampleBezierCurve(curves.uConstPolygon, samples());
+    curves.vConstCurve = sampleBezierCurve(curves.vConstPolygon, samples());
 }
 
 void TBezierPatch::draw(const TIndex& selected, const TBarycentric& highlight, int flags) {
@@ -279,11 +308,16 @@ void TBezierPatch::draw(const TIndex& selected, const TBarycentric& highlight, i
         drawing::drawControlNetGrid(controlPoints, degreeU + 1, degreeV + 1);
     if (flags & DrawControlPoints)
         drawing::drawControlPoints(controlPoints, selected);
+    const double u = highlight.u(), v = highlight.v();
     if (flags & DrawHighlight) {
-        updateHighlight(highlight);
-        drawing::drawHighlightWithNormal(highlightCache.point, highlightCache.du,
-                                         highlightCache.dv);
+        const THighlight& shown =
+            highlightCache.get({u, v}, [&](THighlight& value) { computeHighlight(u, v, value); });
+        drawing::drawHighlightWithNormal(shown.point, shown.du, shown.dv);
     }
-    if (flags & DrawIsolines)
-        drawIsoCurves(highlight);
+    if (flags & DrawIsolines) {
+        const TIsoCurves& shown =
+            isoCurveCache.get({u, v}, [&](TIsoCurves& value) { computeIsoCurves(u, v, value); });
+        drawing::drawIsoCurve(drawing::colours::yellow, shown.uConstPolygon, shown.uConstCurve);
+        drawing::drawIsoCurve(drawing::colours::magenta, shown.vConstPolygon, shown.vConstCurve);
+    }
 }

@@ -2,6 +2,7 @@
 #define TESSALINE_BEZIER_PATCH_H
 
 #include "bernstein.h"
+#include "cache.h"
 #include "patch.h"
 
 #include <vector>
@@ -49,18 +50,12 @@ public:
 private:
     // The highlighted point and the iso-curves through it, kept from draw to draw until
     // the patch or the highlight changes.
-    struct THighlightCache {
-        bool valid = false;
-        double u = 0;
-        double v = 0;
+    struct THighlight {
         TPoint4 point{};
         TPoint4 du{};
         TPoint4 dv{};
     };
-    struct TIsoCurveCache {
-        bool valid = false;
-        double u = 0;
-        double v = 0;
+    struct TIsoCurves {
         std::vector<TPoint4> uConstPolygon; // control polygon of v ↦ S(u, v)
         std::vector<TPoint4> vConstPolygon; // control polygon of u ↦ S(u, v)
         std::vector<TPoint4> uConstCurve;   // its samples, divided
@@ -70,10 +65,10 @@ private:
     // Everything that follows the net, the degrees, the domain or the sample count.
     void changed();
     void resizeGrids(int n);
+    void differenceNets();
     void sampleRow(std::size_t l, std::size_t n);
-    void updateHighlight(const TBarycentric& highlight);
-    void updateIsoCurves(const TBarycentric& highlight);
-    void drawIsoCurves(const TBarycentric& highlight);
+    void computeHighlight(double u, double v, THighlight& highlight) const;
+    void computeIsoCurves(double u, double v, TIsoCurves& curves) const;
 
     int degreeU;
     int degreeV;
@@ -90,11 +85,13 @@ private:
     // Working data of the sampling, kept so that a new sampling allocates nothing.
     TBernsteinTable uTable;
     TBernsteinTable vTable;
-    std::vector<TPoint4> columns;      // the columns reduced in v at one v-sample
-    std::vector<TPoint4> lowerColumns; // the columns without their last point, reduced
-    std::vector<TPoint4> upperColumns; // with one degree less; the same without the first
-    THighlightCache highlightCache;
-    TIsoCurveCache isoCurveCache;
+    std::vector<TPoint4> uDifferences; // P(i + 1, j) − P(i, j), degreeU × (degreeV + 1)
+    std::vector<TPoint4> vDifferences; // P(i, j + 1) − P(i, j), (degreeU + 1) × degreeV
+    std::vector<TPoint4> columns;      // at one v-sample: each column of the net summed in v,
+    std::vector<TPoint4> uSlopes;      // each column of uDifferences summed in v,
+    std::vector<TPoint4> vSlopes;      // and each of vDifferences, one degree lower
+    TCache<TParameterPair, THighlight> highlightCache;
+    TCache<TParameterPair, TIsoCurves> isoCurveCache;
 };
 
 #endif

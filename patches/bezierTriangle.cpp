@@ -5,6 +5,7 @@
 #include "picking.h"
 
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -55,107 +56,124 @@ private:
     const int n;
 };
 
-// One level of the barycentric de Casteljau algorithm, in place. The indices keep the
-// layout of the full net; visiting rows and columns in ascending order reads only points
-// that this level has not replaced yet.
-void deCasteljauLevel(std::vector<TPoint4>& q, int n, int level, double u, double v) {
-    const double w = (1 - u) - v;
-    for (int j = 0; j <= n - level; ++j)
-        for (int k = 0; k <= n - level - j; ++k) {
-            const std::size_t here = TBezierTriangle::netIndex(k, j, n);
-            const std::size_t nextColumn = here + 1;
-            const std::size_t nextRow = here + position(n - j + 1);
-            q.at(here) = w * q.at(nextRow) + (v * q.at(nextColumn) + u * q.at(here));
-        }
+// here = w·next + (v·beside + u·here), component by component. Written in place, since this
+// is the innermost step of evaluate and blossom and a returned point would be a temporary.
+void blendInPlace(TPoint4& here, double w, const TPoint4& next, double v, const TPoint4& beside,
+                  double u) {
+    here.x = w * next.x + (v * beside.x + u * here.x);
+    here.y = w * next.y + (v * beside.y + u * here.y);
+    here.z = w * next.z + (v * beside.z + u * here.z);
+    here.w = w * next.w + (v * beside.w + u * here.w);
 }
 
-// The m + 1 Bernstein polynomials of degree m at t, C(m, k) t^k (1 - t)^(m - k), each from
-// the one before it, starting at the end nearer to t: inside [0, 1] that start is at least
-// 2^-m and the ratio at most 1. At t = 0 and t = 1 they are exactly 0 and 1. This is not
-// the recurrence of TBernsteinTable, whose values differ from these in the last bits.
-void bernsteinValues(int m, double t, std::vector<double>& values) {
-    values.resize(position(m + 1));
-    const bool fromStart = t <= 0.5;
-    const double s = fromStart ? t : 1 - t;
-    const double ratio = s / (1 - s);
-    double value = 1;
-    for (int k = 0; k < m; ++k)
-        value *= 1 - s;
-    for (int k = 0; k <= m; ++k) {
-        values.at(position(fromStart ? k : m - k)) = value;
-        value *= ratio * (m - k) / (k + 1);
+// One level of the barycentric de Casteljau algorithm, in place. The indices keep the
+// layout of the full net; visiting rows and columns in ascending order reads only points
+// that this level has not replaced yet. q holds the whole net of degree n.
+void deCasteljauLevel(std::vector<TPoint4>& q, int n, int level, double u, double v) {
+    if (q.size() < TBezierTriangle::netSize(n))
+        throw std::out_of_range("deCasteljauLevel: the net is smaller than its degree");
+    const double w = (1 - u) - v;
+    for (int j = 0; j <= n - level; ++j) {
+        TPoint4* row = q.data() + TBezierTriangle::netIndex(0, j, n);
+        const TPoint4* nextRow = row + position(n - j + 1);
+        for (int k = 0; k <= n - level - j; ++k)
+            blendInPlace(row[k], w, nextRow[k], v, row[k + 1], u);
     }
 }
+
+// The ratios i / (d + 1), i = 0 … d, of the elevations from degree d to d + 1 for every
+// d below m, divided once for all the elevations of a sampling.
+class TElevationRatios {
+public:
+    explicit TElevationRatios(int m) {
+        for (int d = 0; d < m; ++d)
+            for (int i = 0; i <= d; ++i)
+                ratios.push_back(double(i) / double(d + 1));
+    }
+
+    // The ratios of the elevation from degree d; d < m.
+    const double* from(std::size_t d) const { return &ratios.at(d * (d + 1) / 2); }
+
+private:
+    std::vector<double> ratios;
+};
 
 // One degree elevation in place: the same curve with one control point more. The end
 // points stay exactly as they are, and so does a curve whose points are all equal.
-void raiseDegree(std::vector<TPoint4>& curve) {
+void raiseDegree(std::vector<TPoint4>& curve, const TElevationRatios& ratios) {
     const std::size_t degree = curve.size() - 1;
+    const double* alpha = ratios.from(degree);
     curve.push_back(curve.back());
-    for (std::size_t i = degree; i >= 1; --i) {
-        const double alpha = double(i) / double(degree + 1);
-        curve.at(i) = curve.at(i) + alpha * (curve.at(i - 1) - curve.at(i));
-    }
+    for (std::size_t i = degree; i >= 1; --i)
+        curve.at(i) = curve.at(i) + alpha[i] * (curve.at(i - 1) - curve.at(i));
 }
 
 // The curve of degree m that a triangular net traces along a line on which one of its
 // parameters stays at the value whose Bernstein weights are b: the sum over i of b[i] times
 // line i of the net, the Bézier curve of degree m - i through line(i, 0 … m - i), raised to
 // degree m. By Horner's scheme: from the single point of line m, raise the sum by one degree
-// and add the next line.
+// and add the next line. ratios covers the degrees below m.
 template <typename Line>
-void combineLines(const std::vector<double>& b, const Line& line, std::vector<TPoint4>& sum) {
+void combineLines(const std::vector<double>& b, const Line& line, const TElevationRatios& ratios,
+                  std::vector<TPoint4>& sum) {
     const int m = static_cast<int>(b.size()) - 1;
     sum.assign(1, b.at(position(m)) * line(m, 0));
     for (int i = m - 1; i >= 0; --i) {
-        raiseDegree(sum);
+        raiseDegree(sum, ratios);
         const double weight = b.at(position(i));
         for (int r = 0; r <= m - i; ++r)
             sum.at(position(r)) = sum.at(position(r)) + weight * line(i, r);
     }
 }
 
-// The point of a Bézier curve whose Bernstein values at the parameter are basis.
-TPoint4 curvePoint(const std::vector<double>& basis, const std::vector<TPoint4>& curve) {
-    TPoint4 sum = basis.at(0) * curve.at(0);
-    for (std::size_t i = 1; i < curve.size(); ++i)
-        sum = sum + basis.at(i) * curve.at(i);
-    return sum;
-}
-
-// The samples of one row of constant w, found as evaluate finds them. Each of the three
-// points of evaluate's last de Casteljau level is a point of a triangle of degree n - 1: the
-// one over the net points (k, j), (k + 1, j) or (k, j + 1). Along the row each of these is
-// a curve of degree n - 1 in v's share of 1 - w, whose control points are found once per row.
+// Samples one row of constant w at a time. Along the row the triangle is a curve in v's
+// share of 1 − w, and so are its derivatives d1 = ∂/∂v − ∂/∂u and d2 = ∂/∂w − ∂/∂v: triangles
+// of degree n − 1 over the differences P(k + 1, j) − P(k, j) and P(k, j + 1) − P(k + 1, j),
+// times n. The control points of the three curves are found once per row; the derivatives
+// then carry the accuracy of the differences, which rounded last-level points lose in
+// theirs.
 class TRowSampler {
 public:
-    TRowSampler(const std::vector<TPoint4>& net, int n) : net(net, n), n(n) {}
-
-    void startRow(double w) {
+    TRowSampler(const std::vector<TPoint4>& net, int n) : net(net, n), n(n), ratios(n) {
         const int m = n - 1;
-        bernsteinValues(m, w, weights);
-        combineLines(
-            weights, [this](int j, int k) { return net.at(k, j); }, lastLevel[0]);
-        combineLines(
-            weights, [this](int j, int k) { return net.at(k + 1, j); }, lastLevel[1]);
-        combineLines(
-            weights, [this](int j, int k) { return net.at(k, j + 1); }, lastLevel[2]);
+        towardsV.resize(TBezierTriangle::netSize(m));
+        towardsW.resize(TBezierTriangle::netSize(m));
+        for (int j = 0; j <= m; ++j)
+            for (int k = 0; k <= m - j; ++k) {
+                const std::size_t here = TBezierTriangle::netIndex(k, j, m);
+                towardsV.at(here) = this->net.at(k + 1, j) - this->net.at(k, j);
+                towardsW.at(here) = this->net.at(k, j + 1) - this->net.at(k + 1, j);
+            }
     }
 
-    // The three last-level points where v takes the share sigma of 1 - w.
-    void lastLevelPoints(double sigma, TPoint4& q0, TPoint4& q1, TPoint4& q2) {
-        bernsteinValues(n - 1, sigma, basis);
-        q0 = curvePoint(basis, lastLevel[0]);
-        q1 = curvePoint(basis, lastLevel[1]);
-        q2 = curvePoint(basis, lastLevel[2]);
+    void startRow(double w) {
+        const TTriangleNetView lowerV(towardsV, n - 1), lowerW(towardsW, n - 1);
+        bernsteinValues(n, w, weights);
+        combineLines(
+            weights, [this](int j, int k) { return net.at(k, j); }, ratios, pointCurve);
+        bernsteinValues(n - 1, w, weights);
+        combineLines(
+            weights, [&](int j, int k) { return lowerV.at(k, j); }, ratios, d1Curve);
+        combineLines(
+            weights, [&](int j, int k) { return lowerW.at(k, j); }, ratios, d2Curve);
+    }
+
+    // The homogeneous point and the derivatives d1, d2 where v takes the share sigma of 1 − w.
+    void sample(double sigma, TPoint4& point, TPoint4& d1, TPoint4& d2) {
+        bernsteinValues(n - 1, sigma, lowerBasis);
+        raiseBernsteinValues(sigma, lowerBasis, basis);
+        point = bernsteinPoint(basis, pointCurve);
+        d1 = double(n) * bernsteinPoint(lowerBasis, d1Curve);
+        d2 = double(n) * bernsteinPoint(lowerBasis, d2Curve);
     }
 
 private:
     const TTriangleNetView net;
     const int n;
-    std::vector<double> weights;
-    std::vector<double> basis;
-    std::array<std::vector<TPoint4>, 3> lastLevel;
+    const TElevationRatios ratios;
+    std::vector<TPoint4> towardsV, towardsW;
+    std::vector<double> weights, basis, lowerBasis;
+    std::vector<TPoint4> pointCurve, d1Curve, d2Curve;
 };
 
 void smoothTriangle(const std::vector<TPoint4>& points, const std::vector<TPoint4>& normals,
@@ -274,8 +292,7 @@ void drawHighlightPoint(const TPoint4& point, const TPoint4& d1, const TPoint4& 
 } // namespace
 
 TBezierTriangle::TBezierTriangle()
-    : TPatch(), degreeN(2), controlPoints(), points(), normals(), evaluated(false), smooth(true),
-      kept() {
+    : TPatch(), degreeN(2), controlPoints(), points(), normals(), evaluated(false), smooth(true) {
     resetNet();
     fitGridToSamples();
 }
@@ -342,16 +359,21 @@ void TBezierTriangle::draw(const TIndex& selected, const TBarycentric& highlight
         drawTriangleNet(controlPoints, degreeN);
     if (flags & DrawControlPoints)
         drawing::drawControlPoints(controlPoints, selected);
-    if (!(flags & (DrawHighlight | DrawIsolines)))
-        return;
-    const THighlightGeometry& geometry = highlightGeometry(highlight, flags);
-    if (flags & DrawHighlight)
-        drawHighlightPoint(geometry.point, geometry.d1, geometry.d2, geometry.d3);
+    const TParameterTriple at{highlight.u(), highlight.v(), highlight.w()};
+    if (flags & DrawHighlight) {
+        const THighlightPoint& shown = highlightCache.get(at, [&](THighlightPoint& value) {
+            value.d1 = value.d2 = value.d3 = zeroPoint;
+            value.point = evaluate(highlight.u(), highlight.v(), value.d1, value.d2, value.d3);
+        });
+        drawHighlightPoint(shown.point, shown.d1, shown.d2, shown.d3);
+    }
     if (flags & DrawIsolines) {
+        const TIsoCurves& shown =
+            isoCurveCache.get(at, [&](TIsoCurves& value) { computeIsoCurves(highlight, value); });
         const drawing::TColour curveColours[] = {drawing::colours::yellow,
                                                  drawing::colours::magenta, drawing::colours::cyan};
         for (std::size_t c = 0; c < 3; ++c)
-            drawing::drawIsoCurve(curveColours[c], geometry.polygons.at(c), geometry.curves.at(c));
+            drawing::drawIsoCurve(curveColours[c], shown.polygons.at(c), shown.curves.at(c));
     }
 }
 
@@ -398,28 +420,22 @@ TPoint4 TBezierTriangle::blossom(const std::vector<TBarycentric>& args) const {
     return q.at(0);
 }
 
-// Row by row, as evaluate would sample each point: per row of constant w the three curves
-// of the last de Casteljau level, then per sample their points and the same last step.
+// Row by row: per row of constant w the curves of the point and of its derivatives, then
+// per sample their points.
 void TBezierTriangle::evaluateAll() {
     const int N = samples();
     if (N < 2 || degreeN < 1)
         return;
     fitGridToSamples();
-    const int n = degreeN;
-    TRowSampler row(controlPoints, n);
+    TRowSampler row(controlPoints, degreeN);
     std::size_t s = 0;
     for (int a = 0; a < N; ++a) {
         row.startRow(double(a) / (N - 1));
         const int last = N - 1 - a;
         for (int p = 0; p <= last; ++p, ++s) {
-            TPoint4 q0, q1, q2;
-            row.lastLevelPoints(last > 0 ? double(last - p) / last : 0.0, q0, q1, q2);
-            const double u = double(p) / (N - 1);
-            const double v = (1 - u) - double(a) / (N - 1);
-            const double w = (1 - u) - v;
-            const TPoint4 d1 = double(n) * (q1 - q0);
-            const TPoint4 d2 = double(n) * (q2 - q1);
-            points.at(s) = divideByWeight(w * q2 + (v * q1 + u * q0));
+            TPoint4 point, d1, d2;
+            row.sample(last > 0 ? double(last - p) / last : 0.0, point, d1, d2);
+            points.at(s) = divideByWeight(point);
             normals.at(s) = cross(d1, d2);
         }
     }
@@ -434,24 +450,25 @@ std::array<std::vector<TPoint4>, 3>
 TBezierTriangle::isoCurvePolygons(const TBarycentric& highlight) const {
     const int n = degreeN;
     const TTriangleNetView net(controlPoints, n);
+    const TElevationRatios ratios(n);
     std::array<std::vector<TPoint4>, 3> polygons;
     std::vector<double> weights;
     bernsteinValues(n, highlight.u(), weights);
     combineLines(
-        weights, [&](int i, int j) { return net.at(n - i - j, j); }, polygons[0]);
+        weights, [&](int i, int j) { return net.at(n - i - j, j); }, ratios, polygons[0]);
     bernsteinValues(n, highlight.v(), weights);
     combineLines(
-        weights, [&](int k, int j) { return net.at(k, j); }, polygons[1]);
+        weights, [&](int k, int j) { return net.at(k, j); }, ratios, polygons[1]);
     bernsteinValues(n, highlight.w(), weights);
     combineLines(
-        weights, [&](int j, int k) { return net.at(k, j); }, polygons[2]);
+        weights, [&](int j, int k) { return net.at(k, j); }, ratios, polygons[2]);
     return polygons;
 }
 
 void TBezierTriangle::changed() {
     evaluated = false;
-    kept.pointKept = false;
-    kept.curvesKept = false;
+    highlightCache.invalidate();
+    isoCurveCache.invalidate();
 }
 
 // Also after a resize that failed: the grid then still has its old size.
@@ -463,27 +480,10 @@ void TBezierTriangle::fitGridToSamples() {
         resizeGrid(normals, size);
 }
 
-const TBezierTriangle::THighlightGeometry&
-TBezierTriangle::highlightGeometry(const TBarycentric& highlight, int flags) {
-    if (highlight.u() != kept.u || highlight.v() != kept.v || highlight.w() != kept.w) {
-        kept.u = highlight.u();
-        kept.v = highlight.v();
-        kept.w = highlight.w();
-        kept.pointKept = false;
-        kept.curvesKept = false;
-    }
-    if ((flags & DrawHighlight) && !kept.pointKept) {
-        kept.d1 = kept.d2 = kept.d3 = zeroPoint;
-        kept.point = evaluate(highlight.u(), highlight.v(), kept.d1, kept.d2, kept.d3);
-        kept.pointKept = true;
-    }
-    if ((flags & DrawIsolines) && !kept.curvesKept) {
-        kept.polygons = isoCurvePolygons(highlight);
-        for (std::size_t c = 0; c < 3; ++c)
-            kept.curves.at(c) = sampleBezierCurve(kept.polygons.at(c), samples());
-        kept.curvesKept = true;
-    }
-    return kept;
+void TBezierTriangle::computeIsoCurves(const TBarycentric& highlight, TIsoCurves& curves) const {
+    curves.polygons = isoCurvePolygons(highlight);
+    for (std::size_t c = 0; c < 3; ++c)
+        curves.curves.at(c) = sampleBezierCurve(curves.polygons.at(c), samples());
 }
 
 bool TBezierTriangle::isEvaluated() const {

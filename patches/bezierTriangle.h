@@ -1,6 +1,7 @@
 #ifndef TESSALINE_BEZIER_TRIANGLE_H
 #define TESSALINE_BEZIER_TRIANGLE_H
 
+#include "cache.h"
 #include "patch.h"
 
 #include <array>
@@ -59,19 +60,18 @@ public:
 private:
     // What DrawHighlight and DrawIsolines show, kept from one draw to the next for as long
     // as the net, the degree, the sample count and the highlight stay as they are.
-    struct THighlightGeometry {
-        double u = 0, v = 0, w = 0;
-        bool pointKept = false;
+    struct THighlightPoint {
         TPoint4 point{}, d1{}, d2{}, d3{};
-        bool curvesKept = false;
+    };
+    struct TIsoCurves {
         std::array<std::vector<TPoint4>, 3> polygons;
-        std::array<std::vector<TPoint4>, 3> curves;
+        std::array<std::vector<TPoint4>, 3> curves; // their samples, divided
     };
 
     // The net or the sample count changed: the samples and the highlight geometry are stale.
     void changed();
     void fitGridToSamples();
-    const THighlightGeometry& highlightGeometry(const TBarycentric& highlight, int flags);
+    void computeIsoCurves(const TBarycentric& highlight, TIsoCurves& curves) const;
 
     int degreeN;
     std::vector<TPoint4> controlPoints;
@@ -79,7 +79,8 @@ private:
     std::vector<TPoint4> normals;
     bool evaluated;
     bool smooth;
-    THighlightGeometry kept;
+    TCache<TParameterTriple, THighlightPoint> highlightCache;
+    TCache<TParameterTriple, TIsoCurves> isoCurveCache;
 };
 
 #endif

@@ -81,7 +81,7 @@ TCoonsPatch::~TCoonsPatch() = default;
 void TCoonsPatch::samplesChanged(int, int newCount) {
     points.resize(gridSize(newCount), zero);
     normals.resize(gridSize(newCount), zero);
-    evaluated = false;
+    changed();
 }
 
 std::size_t TCoonsPatch::gridSize(int n) {
@@ -106,7 +106,7 @@ void TCoonsPatch::setControlPoint(const TIndex& index, TPoint4 point) {
     // Both copies of a corner must stay equal, or the surface leaves its boundary there.
     if (const auto partner = cornerPartner(p, degree(0), degree(1)))
         curves[partner->curve].at(partner->position) = point;
-    evaluated = false;
+    changed();
 }
 
 int TCoonsPatch::degree(int dir) const {
@@ -129,7 +129,6 @@ void TCoonsPatch::setDegree(int dir, int degree) {
     else
         assert(0);
     resetNet();
-    evaluated = false;
 }
 
 double TCoonsPatch::knot(int, int) const {
@@ -183,7 +182,6 @@ void TCoonsPatch::draw(const TIndex& selected, const TBarycentric&, int flags) {
 
 void TCoonsPatch::clear() {
     resetNet();
-    evaluated = false;
 }
 
 bool TCoonsPatch::isSmooth() const {
@@ -212,6 +210,12 @@ void TCoonsPatch::resetNet() {
         curves[1].at(j) = {0, v, 0, 1};
         curves[3].at(j) = {1, v, 0, 1};
     }
+    changed();
+}
+
+// The sample grids no longer match the curves. The corner tangents stay: the next sampling
+// computes them before anything reads them.
+void TCoonsPatch::changed() {
     evaluated = false;
 }
 
@@ -229,49 +233,14 @@ TPoint4 TCoonsPatch::hermiteDerivative(const TPoint4& p0, const TPoint4& t0, con
            (6 * t - 6 * t2) * p1;
 }
 
+// The boundary at u and at v, then the blend; the sampling runs the same three steps with
+// the first two kept per parameter.
 TPoint4 TCoonsPatch::evaluate(double u, double v, TPoint4& du, TPoint4& dv) const {
-    // The boundary curves and their derivatives.
-    TPoint4 c0d, c1d, c2d, c3d;
-    const TPoint4 c0 = bezierCurvePoint(u, curves[0], c0d);
-    const TPoint4 c1 = bezierCurvePoint(v, curves[1], c1d);
-    const TPoint4 c2 = bezierCurvePoint(u, curves[2], c2d);
-    const TPoint4 c3 = bezierCurvePoint(v, curves[3], c3d);
-
-    // The cross-boundary tangents, blended between the corners; the twists are zero.
-    const TPoint4 tv0 = hermite(tangentV00, zero, zero, tangentV10, u);
-    const TPoint4 tv1 = hermite(tangentV01, zero, zero, tangentV11, u);
-    const TPoint4 tu0 = hermite(tangentU00, zero, zero, tangentU01, v);
-    const TPoint4 tu1 = hermite(tangentU10, zero, zero, tangentU11, v);
-    const TPoint4 tv0d = hermiteDerivative(tangentV00, zero, zero, tangentV10, u);
-    const TPoint4 tv1d = hermiteDerivative(tangentV01, zero, zero, tangentV11, u);
-    const TPoint4 tu0d = hermiteDerivative(tangentU00, zero, zero, tangentU01, v);
-    const TPoint4 tu1d = hermiteDerivative(tangentU10, zero, zero, tangentU11, v);
-
-    // The Hermite curves between the corners of the left and of the right edge.
-    const std::size_t n = static_cast<std::size_t>(degreeU);
-    const TPoint4& p00 = curves[0].at(0);
-    const TPoint4& p10 = curves[0].at(n);
-    const TPoint4& p01 = curves[2].at(0);
-    const TPoint4& p11 = curves[2].at(n);
-    const TPoint4 left = hermite(p00, tangentV00, tangentV01, p01, v);
-    const TPoint4 right = hermite(p10, tangentV10, tangentV11, p11, v);
-    const TPoint4 leftd = hermiteDerivative(p00, tangentV00, tangentV01, p01, v);
-    const TPoint4 rightd = hermiteDerivative(p10, tangentV10, tangentV11, p11, v);
-
-    // Both ruled blends contain the corner blend once, so it is taken away once.
-    const TPoint4 s1 = hermite(c0, tv0, tv1, c2, v);
-    const TPoint4 s2 = hermite(c1, tu0, tu1, c3, u);
-    const TPoint4 s12 = hermite(left, tu0, tu1, right, u);
-
-    du = (hermite(c0d, tv0d, tv1d, c2d, v) + hermiteDerivative(c1, tu0, tu1, c3, u)) -
-         hermiteDerivative(left, tu0, tu1, right, u);
-    dv = (hermiteDerivative(c0, tv0, tv1, c2, v) + hermite(c1d, tu0d, tu1d, c3d, u)) -
-         hermite(leftd, tu0d, tu1d, rightd, u);
-    return (s1 + s2) - s12;
+    return blend(alongU(u), alongV(v), du, dv);
 }
 
-// The parts of evaluate that depend on u alone, computed as evaluate computes them.
-// evaluate keeps its own copy of these terms: it is the oracle the sampling is held to.
+// What the blend takes from the boundary at u: curves 0 and 2 with their derivatives and
+// the cross-boundary tangents, blended between the corners (the twists are zero).
 TCoonsPatch::TAlongU TCoonsPatch::alongU(double u) const {
     TAlongU a;
     a.u = u;
@@ -284,7 +253,8 @@ TCoonsPatch::TAlongU TCoonsPatch::alongU(double u) const {
     return a;
 }
 
-// The parts of evaluate that depend on v alone.
+// The same at v, with the Hermite curves between the corners of the left and of the right
+// edge.
 TCoonsPatch::TAlongV TCoonsPatch::alongV(double v) const {
     TAlongV b;
     b.v = v;
@@ -306,8 +276,10 @@ TCoonsPatch::TAlongV TCoonsPatch::alongV(double v) const {
     return b;
 }
 
-// The rest of evaluate: the blend at (a.u, b.v), term by term in the same order.
-TPoint4 TCoonsPatch::blend(const TAlongU& a, const TAlongV& b, TPoint4& du, TPoint4& dv) {
+// The blend at (a.u, b.v): both ruled blends contain the corner blend once, so it is taken
+// away once; du and dv are its partial derivatives, term by term. Inline, as the sampling
+// calls it once per sample.
+inline TPoint4 TCoonsPatch::blend(const TAlongU& a, const TAlongV& b, TPoint4& du, TPoint4& dv) {
     const double u = a.u, v = b.v;
     const TPoint4 s1 = hermite(a.c0, a.tv0, a.tv1, a.c2, v);
     const TPoint4 s2 = hermite(b.c1, b.tu0, b.tu1, b.c3, u);

@@ -69,6 +69,8 @@ private:
         TPoint4 left, right, leftd, rightd;
     };
 
+    // The net, the degrees or the sample count changed.
+    void changed();
     TAlongU alongU(double u) const;
     TAlongV alongV(double v) const;
     static TPoint4 blend(const TAlongU& a, const TAlongV& b, TPoint4& du, TPoint4& dv);

@@ -16,4 +16,17 @@ TPoint4 rationalDerivative(const TPoint4& a, const TPoint4& b, double n, const T
 TPoint4 rationalNormal(const TPoint4& ua, const TPoint4& ub, double nu, const TPoint4& va,
                        const TPoint4& vb, double nv, const TPoint4& s);
 
+// The derivative of the rational point s / w(s) from the homogeneous derivative ds by the
+// quotient rule, (ds − ds.w·ŝ) / w(s), given ŝ = s / w(s) and w(s) ≠ 0; its w is 0. It is the
+// value rationalDerivative gives wherever w(s) ≠ 0, reached without the last de Casteljau
+// level: a sampler that sums ds from the differences of neighbouring control points keeps
+// the accuracy of those differences, which two separately rounded last-level points lose.
+inline TPoint4 quotientRuleDerivative(const TPoint4& divided, double weight,
+                                      const TPoint4& derivative) {
+    const double k = 1 / weight;
+    return {k * (derivative.x - derivative.w * divided.x),
+            k * (derivative.y - derivative.w * divided.y),
+            k * (derivative.z - derivative.w * divided.z), 0.0};
+}
+
 #endif

@@ -2,6 +2,8 @@
 #include "bezierNets.h"
 #include "cyclide.h"
 #include "cylinderPlane.h"
+#include "longDoubleReference.h"
+#include "sampleSlices.h"
 #include "testSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -158,18 +161,25 @@ TEST(BezierPatchTest, SetDegreeResetsToTheDefaultNetOfTheNewDegree) {
     expectDefaultNet(patch);
 }
 
-TEST(BezierPatchTest, DegreeZeroChangesNothing) {
-    for (const int dir : {0, 1, 7}) {
-        TBezierPatch patch;
-        patch.setControlPoint(TIndex(true, 4), {1, 2, 3, 1});
-        patch.evaluateAll();
-        patch.setDegree(dir, 0);
-        EXPECT_EQ(patch.degree(0), 2);
-        EXPECT_EQ(patch.degree(1), 2);
-        EXPECT_TRUE(patch.isEvaluated()) << dir;
-        expectPoint(patch.controlPoint(TIndex(true, 4)), {1, 2, 3, 1});
-    }
+// Also in a direction that would fail the assertion: the degree is looked at first.
+class BezierDegreeZeroTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BezierDegreeZeroTest, ChangesNothing) {
+    const int dir = GetParam();
+    TBezierPatch patch;
+    patch.setControlPoint(TIndex(true, 4), {1, 2, 3, 1});
+    patch.evaluateAll();
+    patch.setDegree(dir, 0);
+    EXPECT_EQ(patch.degree(0), 2);
+    EXPECT_EQ(patch.degree(1), 2);
+    EXPECT_TRUE(patch.isEvaluated()) << dir;
+    expectPoint(patch.controlPoint(TIndex(true, 4)), {1, 2, 3, 1});
 }
+
+INSTANTIATE_TEST_SUITE_P(Directions, BezierDegreeZeroTest, ::testing::Values(0, 1, 7),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "direction" + std::to_string(info.param);
+                         });
 
 TEST(BezierPatchTest, NegativeDegreeIsRefusedLikeZero) {
     TBezierPatch patch;
@@ -259,20 +269,37 @@ TEST(BezierPatchTest, StoresSamplesDividedAndNormalsUnnormalised) {
     expectPoint(patch.sampleNormals()[4], {0, 0, 2 * 0.8 * 0.8, 0});
 }
 
-TEST(BezierPatchTest, SetSamplesResizesTheGridsAndClearsEvaluated) {
-    struct Case {
-        int count;
-        std::size_t entries;
-    };
-    for (const Case c : {Case{5, 25}, Case{1, 1}, Case{0, 0}, Case{30, 900}, Case{-3, 0}}) {
-        TBezierPatch patch;
-        patch.evaluateAll();
-        patch.setSamples(c.count);
-        EXPECT_FALSE(patch.isEvaluated()) << c.count;
-        EXPECT_EQ(patch.samplePoints().size(), c.entries) << c.count;
-        EXPECT_EQ(patch.sampleNormals().size(), c.entries) << c.count;
-    }
+struct SampleCountCase {
+    const char* name;
+    int count;
+    std::size_t entries;
+};
+
+void PrintTo(const SampleCountCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+class BezierSampleCountTest : public ::testing::TestWithParam<SampleCountCase> {};
+
+TEST_P(BezierSampleCountTest, SetSamplesResizesTheGridsAndClearsEvaluated) {
+    const SampleCountCase& c = GetParam();
+    TBezierPatch patch;
+    patch.evaluateAll();
+    patch.setSamples(c.count);
+    EXPECT_FALSE(patch.isEvaluated()) << c.count;
+    EXPECT_EQ(patch.samplePoints().size(), c.entries) << c.count;
+    EXPECT_EQ(patch.sampleNormals().size(), c.entries) << c.count;
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, BezierSampleCountTest,
+                         ::testing::Values(SampleCountCase{"five", 5, 25},
+                                           SampleCountCase{"one", 1, 1},
+                                           SampleCountCase{"zero", 0, 0},
+                                           SampleCountCase{"thirty", 30, 900},
+                                           SampleCountCase{"negative", -3, 0}),
+                         [](const ::testing::TestParamInfo<SampleCountCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(BezierPatchTest, SameSampleCountKeepsTheSampling) {
     TBezierPatch patch;
@@ -314,27 +341,36 @@ TEST(BezierPatchTest, SetDomainSamplesPartOfThePatch) {
             expectPoint(points[k + l * 3], {k * 0.25, l * 0.5, 0, 1});
 }
 
-TEST(BezierPatchTest, MutatorsClearEvaluated) {
-    struct Case {
-        const char* what;
-        void (*change)(TBezierPatch&);
-    };
-    const Case cases[] = {
-        {"setControlPoint", [](TBezierPatch& p) { p.setControlPoint(TIndex(true, 0), {}); }},
-        {"setDegree", [](TBezierPatch& p) { p.setDegree(1, 2); }},
-        {"clear", [](TBezierPatch& p) { p.clear(); }},
-        {"resetNet", [](TBezierPatch& p) { p.resetNet(); }},
-        {"setDomain", [](TBezierPatch& p) { p.setDomain(0, 1, 0, 1); }},
-        {"setSamples", [](TBezierPatch& p) { p.setSamples(4); }},
-    };
-    for (const Case& c : cases) {
-        TBezierPatch patch;
-        patch.evaluateAll();
-        ASSERT_TRUE(patch.isEvaluated());
-        c.change(patch);
-        EXPECT_FALSE(patch.isEvaluated()) << c.what;
-    }
+struct MutatorCase {
+    const char* what;
+    void (*change)(TBezierPatch&);
+};
+
+void PrintTo(const MutatorCase& c, std::ostream* out) {
+    *out << c.what;
 }
+
+class BezierMutatorTest : public ::testing::TestWithParam<MutatorCase> {};
+
+TEST_P(BezierMutatorTest, ClearsEvaluated) {
+    const MutatorCase& c = GetParam();
+    TBezierPatch patch;
+    patch.evaluateAll();
+    ASSERT_TRUE(patch.isEvaluated());
+    c.change(patch);
+    EXPECT_FALSE(patch.isEvaluated()) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mutators, BezierMutatorTest,
+    ::testing::Values(MutatorCase{"setControlPoint",
+                                  [](TBezierPatch& p) { p.setControlPoint(TIndex(true, 0), {}); }},
+                      MutatorCase{"setDegree", [](TBezierPatch& p) { p.setDegree(1, 2); }},
+                      MutatorCase{"clear", [](TBezierPatch& p) { p.clear(); }},
+                      MutatorCase{"resetNet", [](TBezierPatch& p) { p.resetNet(); }},
+                      MutatorCase{"setDomain", [](TBezierPatch& p) { p.setDomain(0, 1, 0, 1); }},
+                      MutatorCase{"setSamples", [](TBezierPatch& p) { p.setSamples(4); }}),
+    [](const ::testing::TestParamInfo<MutatorCase>& info) { return std::string(info.param.what); });
 
 TEST(BezierPatchTest, SetSmoothDoesNotForceASampling) {
     TBezierPatch patch;
@@ -363,40 +399,74 @@ struct OracleCase {
     int samples;
     bool ownDomain; // false: the domain the net came with (the cyclide's halves)
     double uStart, uEnd, vStart, vEnd;
+    std::size_t slices = 1; // tests that share the rows of the grid between them
 };
 
-void PrintTo(const OracleCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-OracleCase onUnitSquare(std::string name, std::function<TBezierPatch()> make, int samples) {
-    return {std::move(name), std::move(make), samples, true, 0, 1, 0, 1};
+OracleCase onUnitSquare(std::string name, std::function<TBezierPatch()> make, int samples,
+                        std::size_t slices = 1) {
+    return {std::move(name), std::move(make), samples, true, 0, 1, 0, 1, slices};
 }
 
 OracleCase asBuilt(std::string name, std::function<TBezierPatch()> make, int samples, double uEnd) {
     return {std::move(name), std::move(make), samples, false, 0, uEnd, 0, 1};
 }
 
-class BezierSamplingOracleTest : public ::testing::TestWithParam<OracleCase> {};
+// One case's rows, as one test compares them.
+struct OracleSlice {
+    OracleCase net;
+    TRowSlice rows;
+};
 
-TEST_P(BezierSamplingOracleTest, EverySampleAndNormalIsThatOfEvaluate) {
-    const OracleCase& c = GetParam();
+void PrintTo(const OracleSlice& c, std::ostream* out) {
+    *out << c.net.name << sliceSuffix(c.rows, std::size_t(c.net.samples));
+}
+
+std::string nameOf(const ::testing::TestParamInfo<OracleSlice>& info) {
+    return info.param.net.name + sliceSuffix(info.param.rows, std::size_t(info.param.net.samples));
+}
+
+std::vector<OracleSlice> sliced(const std::vector<OracleCase>& cases) {
+    std::vector<OracleSlice> all;
+    for (const OracleCase& c : cases)
+        for (const TRowSlice& rows : rowSlices(std::size_t(c.samples), c.slices))
+            all.push_back({c, rows});
+    return all;
+}
+
+// The patch of a case, sampled.
+TBezierPatch sampled(const OracleCase& c) {
     TBezierPatch patch = c.make();
     if (c.ownDomain)
         patch.setDomain(c.uStart, c.uEnd, c.vStart, c.vEnd);
     patch.setSamples(c.samples);
     patch.evaluateAll();
+    return patch;
+}
+
+// The parameter of sample k of n between start and end, as the grid places it.
+double sampleParameter(double start, double end, std::size_t k, std::size_t n) {
+    return start + (double(k) / double(n - 1)) * (end - start);
+}
+
+std::string sampleName(std::size_t k, std::size_t l) {
+    return "sample (" + std::to_string(k) + ", " + std::to_string(l) + ")";
+}
+
+class BezierSamplingOracleTest : public ::testing::TestWithParam<OracleSlice> {};
+
+TEST_P(BezierSamplingOracleTest, EverySampleAndNormalIsThatOfEvaluate) {
+    const OracleCase& c = GetParam().net;
+    const TBezierPatch patch = sampled(c);
     ASSERT_TRUE(patch.isEvaluated());
     const std::size_t n = std::size_t(c.samples);
     ASSERT_EQ(patch.samplePoints().size(), n * n);
-    for (std::size_t l = 0; l < n; ++l)
+    for (std::size_t l = GetParam().rows.first; l < GetParam().rows.end; ++l)
         for (std::size_t k = 0; k < n; ++k) {
-            const double u = c.uStart + (double(k) / double(n - 1)) * (c.uEnd - c.uStart);
-            const double v = c.vStart + (double(l) / double(n - 1)) * (c.vEnd - c.vStart);
+            const double u = sampleParameter(c.uStart, c.uEnd, k, n);
+            const double v = sampleParameter(c.vStart, c.vEnd, l, n);
             TPoint4 du{}, dv{};
             const TPoint4 s = patch.evaluate(u, v, du, dv);
-            const std::string where =
-                "sample (" + std::to_string(k) + ", " + std::to_string(l) + ")";
+            const std::string where = sampleName(k, l);
             EXPECT_TRUE(matchesOracle(patch.samplePoints()[k + l * n], divideByWeight(s))) << where;
             EXPECT_TRUE(matchesOracle(patch.sampleNormals()[k + l * n], cross(du, dv)))
                 << where << " normal";
@@ -420,46 +490,107 @@ TBezierPatch blendPart(int index) {
 
 INSTANTIATE_TEST_SUITE_P(
     HardNets, BezierSamplingOracleTest,
-    ::testing::Values(
-        onUnitSquare(
-            "defaultNet", [] { return TBezierPatch(); }, 20),
-        onUnitSquare(
-            "rational", [] { return rationalNet(3, 5, 1); }, 99),
-        onUnitSquare(
-            "rationalTwoSamples", [] { return rationalNet(3, 5, 2); }, 2),
-        onUnitSquare(
-            "bilinear", [] { return rationalNet(1, 1, 3); }, 9),
-        onUnitSquare(
-            "linearInU", [] { return rationalNet(1, 6, 4); }, 17),
-        onUnitSquare(
-            "linearInV", [] { return rationalNet(7, 1, 5); }, 2),
-        onUnitSquare(
-            "largestDegrees", [] { return rationalNet(40, 40, 6); }, 99),
-        onUnitSquare(
-            "largestByLinear", [] { return rationalNet(40, 1, 8); }, 99),
-        onUnitSquare("pointsAtInfinity", netWithPointsAtInfinity, 99),
-        onUnitSquare("pointsAtInfinityTwoSamples", netWithPointsAtInfinity, 2),
-        OracleCase{"domain", [] { return rationalNet(4, 3, 9); }, 31, true, 0.2, 0.7, -0.1, 1.3},
-        OracleCase{"reversedDomain", netWithPointsAtInfinity, 12, true, 0.9, 0.1, 1, 0},
-        asBuilt(
-            "cyclidePart0", [] { return cyclidePart(0, 0.8, 0.2, 0.3, false); }, 99, 1),
-        asBuilt(
-            "cyclidePart1", [] { return cyclidePart(1, 0.8, 0.2, 0.3, false); }, 20, 1),
-        asBuilt(
-            "cyclidePart2", [] { return cyclidePart(2, 0.8, 0.2, 0.3, false); }, 2, 1),
-        asBuilt(
-            "cyclidePart3", [] { return cyclidePart(3, 0.7, 0.35, 0.4, false); }, 99, 1),
-        asBuilt(
-            "halfCyclidePart1", [] { return cyclidePart(1, 0.8, 0.2, 0.3, true); }, 99, 0.5),
-        asBuilt(
-            "halfCyclidePart3", [] { return cyclidePart(3, 0.8, 0.2, 0.3, true); }, 2, 0.5),
-        asBuilt(
-            "blendPart1", [] { return blendPart(1); }, 99, 0.5),
-        asBuilt(
-            "blendPart3", [] { return blendPart(3); }, 33, 0.5),
-        asBuilt(
-            "plane", [] { return TCylinderPlane().planePart(); }, 99, 1)),
-    [](const ::testing::TestParamInfo<OracleCase>& info) { return info.param.name; });
+    ::testing::ValuesIn(sliced(
+        {onUnitSquare(
+             "defaultNet", [] { return TBezierPatch(); }, 20),
+         onUnitSquare(
+             "rational", [] { return rationalNet(3, 5, 1); }, 99),
+         onUnitSquare(
+             "rationalTwoSamples", [] { return rationalNet(3, 5, 2); }, 2),
+         onUnitSquare(
+             "bilinear", [] { return rationalNet(1, 1, 3); }, 9),
+         onUnitSquare(
+             "linearInU", [] { return rationalNet(1, 6, 4); }, 17),
+         onUnitSquare(
+             "linearInV", [] { return rationalNet(7, 1, 5); }, 2),
+         onUnitSquare(
+             "largestDegrees", [] { return rationalNet(40, 40, 6); }, 99, 8),
+         onUnitSquare(
+             "largestByLinear", [] { return rationalNet(40, 1, 8); }, 99),
+         onUnitSquare("pointsAtInfinity", netWithPointsAtInfinity, 99),
+         onUnitSquare("pointsAtInfinityTwoSamples", netWithPointsAtInfinity, 2),
+         OracleCase{"domain", [] { return rationalNet(4, 3, 9); }, 31, true, 0.2, 0.7, -0.1, 1.3},
+         OracleCase{"reversedDomain", netWithPointsAtInfinity, 12, true, 0.9, 0.1, 1, 0},
+         asBuilt(
+             "cyclidePart0", [] { return cyclidePart(0, 0.8, 0.2, 0.3, false); }, 99, 1),
+         asBuilt(
+             "cyclidePart1", [] { return cyclidePart(1, 0.8, 0.2, 0.3, false); }, 20, 1),
+         asBuilt(
+             "cyclidePart2", [] { return cyclidePart(2, 0.8, 0.2, 0.3, false); }, 2, 1),
+         asBuilt(
+             "cyclidePart3", [] { return cyclidePart(3, 0.7, 0.35, 0.4, false); }, 99, 1),
+         asBuilt(
+             "halfCyclidePart1", [] { return cyclidePart(1, 0.8, 0.2, 0.3, true); }, 99, 0.5),
+         asBuilt(
+             "halfCyclidePart3", [] { return cyclidePart(3, 0.8, 0.2, 0.3, true); }, 2, 0.5),
+         asBuilt(
+             "blendPart1", [] { return blendPart(1); }, 99, 0.5),
+         asBuilt(
+             "blendPart3", [] { return blendPart(3); }, 33, 0.5),
+         asBuilt(
+             "plane", [] { return TCylinderPlane().planePart(); }, 99, 1)})),
+    nameOf);
+
+// The sampled grid and evaluate against the surface itself, in long double: on nets whose
+// weights lie in [0.5, 2] every point and normal of both lies near it, and the sampler's
+// normals are no further from it than twice evaluate's.
+
+class BezierAccuracyTest : public ::testing::TestWithParam<OracleSlice> {};
+
+TEST_P(BezierAccuracyTest, SamplesAreAsAccurateAsEvaluate) {
+    const OracleCase& c = GetParam().net;
+    const TBezierPatch patch = sampled(c);
+    ASSERT_TRUE(patch.isEvaluated());
+    const reference::TBezierPatchReference surface(patch);
+    const std::size_t n = std::size_t(c.samples);
+    reference::TAccuracy fast, oracle;
+    for (std::size_t l = GetParam().rows.first; l < GetParam().rows.end; ++l) {
+        const double v = sampleParameter(c.vStart, c.vEnd, l, n);
+        const reference::TBezierPatchReference::TRow row = surface.row(v);
+        for (std::size_t k = 0; k < n; ++k) {
+            const double u = sampleParameter(c.uStart, c.uEnd, k, n);
+            const reference::TSample exact = row.at(u);
+            TPoint4 du{}, dv{};
+            const TPoint4 point = divideByWeight(patch.evaluate(u, v, du, dv));
+            const TPoint4 normal = cross(du, dv);
+            const std::size_t s = k + l * n;
+            const std::string where = sampleName(k, l);
+            EXPECT_TRUE(reference::nearTheReference(patch.samplePoints()[s],
+                                                    patch.sampleNormals()[s], exact))
+                << where;
+            EXPECT_TRUE(reference::nearTheReference(point, normal, exact)) << where << " evaluate";
+            fast.add(patch.samplePoints()[s], patch.sampleNormals()[s], exact);
+            oracle.add(point, normal, exact);
+        }
+    }
+    EXPECT_TRUE(reference::asAccurateAs(fast, oracle));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WeightsNearOne, BezierAccuracyTest,
+    ::testing::ValuesIn(sliced({onUnitSquare(
+                                    "defaultNet", [] { return TBezierPatch(); }, 20),
+                                onUnitSquare(
+                                    "rational", [] { return rationalNet(3, 5, 1); }, 99),
+                                onUnitSquare(
+                                    "rationalTwoSamples", [] { return rationalNet(3, 5, 2); }, 2),
+                                onUnitSquare(
+                                    "bilinear", [] { return rationalNet(1, 1, 3); }, 9),
+                                onUnitSquare(
+                                    "linearInU", [] { return rationalNet(1, 6, 4); }, 17),
+                                onUnitSquare(
+                                    "linearInV", [] { return rationalNet(7, 1, 5); }, 2),
+                                onUnitSquare(
+                                    "largestDegrees", [] { return rationalNet(40, 40, 6); }, 99, 8),
+                                onUnitSquare(
+                                    "largestByLinear", [] { return rationalNet(40, 1, 8); }, 99),
+                                onUnitSquare(
+                                    "linearByLargest", [] { return rationalNet(1, 40, 18); }, 99),
+                                OracleCase{"domain", [] { return rationalNet(4, 3, 9); }, 31, true,
+                                           0.2, 0.7, -0.1, 1.3},
+                                asBuilt(
+                                    "plane", [] { return TCylinderPlane().planePart(); }, 99, 1)})),
+    nameOf);
 
 TEST(BezierPatchTest, ResamplingReusesTheGrids) {
     TBezierPatch patch = rationalNet(3, 3, 10);

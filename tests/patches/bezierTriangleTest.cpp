@@ -1,5 +1,7 @@
 #include "bezierTriangle.h"
 #include "bezierTriangleNets.h"
+#include "longDoubleReference.h"
+#include "sampleSlices.h"
 #include "testSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <new>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,6 +37,19 @@ TPoint4 evaluated(const TBezierTriangle& triangle, double u, double v) {
 TPoint4 flatPoint(double u, double v) {
     const double w = (1 - u) - v;
     return {v + w / 2, w * halfSqrt3, 0, 1};
+}
+
+// Names of cases that are a degree or a sample count, negative ones included.
+std::string countName(const char* what, int count) {
+    return what + (count < 0 ? "Minus" + std::to_string(-count) : std::to_string(count));
+}
+
+std::string degreeName(const ::testing::TestParamInfo<int>& info) {
+    return countName("degree", info.param);
+}
+
+std::string samplesName(const ::testing::TestParamInfo<int>& info) {
+    return countName("samples", info.param);
 }
 
 TEST(BezierTriangleTest, NewTriangle) {
@@ -107,17 +123,21 @@ TEST(BezierTriangleTest, ControlPointsSitWhereTheLayoutSays) {
         }
 }
 
-TEST(BezierTriangleTest, DefaultNetIsTheEquilateralTriangle) {
-    for (int n : {1, 2, 3, 7}) {
-        TBezierTriangle triangle;
-        triangle.setDegree(0, n);
-        ASSERT_THROW(triangle.controlPoint(at(netSize(n))), std::out_of_range);
-        for (int j = 0; j <= n; ++j)
-            for (int k = 0; k <= n - j; ++k)
-                expectPoint(triangle.controlPoint(at(TBezierTriangle::netIndex(k, j, n))),
-                            {double(k) / n + double(j) / n / 2, double(j) / n * halfSqrt3, 0, 1});
-    }
+class BezierTriangleDefaultNetTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BezierTriangleDefaultNetTest, DefaultNetIsTheEquilateralTriangle) {
+    const int n = GetParam();
+    TBezierTriangle triangle;
+    triangle.setDegree(0, n);
+    ASSERT_THROW(triangle.controlPoint(at(netSize(n))), std::out_of_range);
+    for (int j = 0; j <= n; ++j)
+        for (int k = 0; k <= n - j; ++k)
+            expectPoint(triangle.controlPoint(at(TBezierTriangle::netIndex(k, j, n))),
+                        {double(k) / n + double(j) / n / 2, double(j) / n * halfSqrt3, 0, 1});
 }
+
+INSTANTIATE_TEST_SUITE_P(Degrees, BezierTriangleDefaultNetTest, ::testing::Values(1, 2, 3, 7),
+                         degreeName);
 
 TEST(BezierTriangleTest, SetDegreeIgnoresTheDirectionAndResetsTheNet) {
     TBezierTriangle triangle;
@@ -133,17 +153,21 @@ TEST(BezierTriangleTest, SetDegreeIgnoresTheDirectionAndResetsTheNet) {
     expectPoint(triangle.controlPoint(at(4)), {0.75, halfSqrt3 / 2, 0, 1});
 }
 
-TEST(BezierTriangleTest, DegreesBelowOneChangeNothing) {
-    for (int degree : {0, -1, -3}) {
-        TBezierTriangle triangle;
-        triangle.setControlPoint(at(4), {7, 8, 9, 1});
-        triangle.evaluateAll();
-        triangle.setDegree(0, degree);
-        EXPECT_EQ(triangle.degree(0), 2);
-        expectPoint(triangle.controlPoint(at(4)), {7, 8, 9, 1});
-        EXPECT_TRUE(triangle.isEvaluated()) << degree;
-    }
+class BezierTriangleRefusedDegreeTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BezierTriangleRefusedDegreeTest, DegreesBelowOneChangeNothing) {
+    const int degree = GetParam();
+    TBezierTriangle triangle;
+    triangle.setControlPoint(at(4), {7, 8, 9, 1});
+    triangle.evaluateAll();
+    triangle.setDegree(0, degree);
+    EXPECT_EQ(triangle.degree(0), 2);
+    expectPoint(triangle.controlPoint(at(4)), {7, 8, 9, 1});
+    EXPECT_TRUE(triangle.isEvaluated()) << degree;
 }
+
+INSTANTIATE_TEST_SUITE_P(Degrees, BezierTriangleRefusedDegreeTest, ::testing::Values(0, -1, -3),
+                         degreeName);
 
 TEST(BezierTriangleTest, HasNoKnots) {
     TBezierTriangle triangle;
@@ -201,67 +225,82 @@ TEST(BezierTriangleTest, ClearRestoresTheDefaultNetOfTheDegree) {
     expectPoint(triangle.controlPoint(at(4)), {1.0 / 6, halfSqrt3 / 3, 0, 1});
 }
 
-TEST(BezierTriangleTest, EvaluatesTheDefaultNetLinearly) {
+class BezierTriangleFlatTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BezierTriangleFlatTest, EvaluatesTheDefaultNetLinearly) {
     const double params[][2] = {{0.2, 0.3},         {1, 0},       {0, 1},   {0, 0},
                                 {1.0 / 3, 1.0 / 3}, {1.5, -0.25}, {-0.5, 2}};
-    for (int n : {1, 2, 4}) {
-        TBezierTriangle triangle;
-        triangle.setDegree(0, n);
-        for (const auto& param : params) {
-            TPoint4 d1{}, d2{}, d3{};
-            const TPoint4 s = triangle.evaluate(param[0], param[1], d1, d2, d3);
-            expectPoint(s, flatPoint(param[0], param[1]));
-            expectPoint(d1, {1, 0, 0, 0});
-            expectPoint(d2, {-0.5, halfSqrt3, 0, 0});
-            expectPoint(d3, {-0.5, -halfSqrt3, 0, 0});
-        }
+    const int n = GetParam();
+    TBezierTriangle triangle;
+    triangle.setDegree(0, n);
+    for (const auto& param : params) {
+        TPoint4 d1{}, d2{}, d3{};
+        const TPoint4 s = triangle.evaluate(param[0], param[1], d1, d2, d3);
+        expectPoint(s, flatPoint(param[0], param[1]));
+        expectPoint(d1, {1, 0, 0, 0});
+        expectPoint(d2, {-0.5, halfSqrt3, 0, 0});
+        expectPoint(d3, {-0.5, -halfSqrt3, 0, 0});
     }
 }
 
-TEST(BezierTriangleTest, CornersOfARationalNetAreItsCornerPoints) {
-    for (int n : {1, 2, 3, 5}) {
-        TBezierTriangle triangle;
-        triangle.setDegree(0, n);
-        makeRational(triangle);
-        expectPoint(evaluated(triangle, 1, 0), triangle.controlPoint(at(0)));
-        expectPoint(evaluated(triangle, 0, 1), triangle.controlPoint(at(n)));
-        expectPoint(evaluated(triangle, 0, 0), triangle.controlPoint(at(netSize(n) - 1)));
-    }
+INSTANTIATE_TEST_SUITE_P(Degrees, BezierTriangleFlatTest, ::testing::Values(1, 2, 4), degreeName);
+
+class BezierTriangleCornerTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BezierTriangleCornerTest, CornersOfARationalNetAreItsCornerPoints) {
+    const int n = GetParam();
+    TBezierTriangle triangle;
+    triangle.setDegree(0, n);
+    makeRational(triangle);
+    expectPoint(evaluated(triangle, 1, 0), triangle.controlPoint(at(0)));
+    expectPoint(evaluated(triangle, 0, 1), triangle.controlPoint(at(n)));
+    expectPoint(evaluated(triangle, 0, 0), triangle.controlPoint(at(netSize(n) - 1)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Degrees, BezierTriangleCornerTest, ::testing::Values(1, 2, 3, 5),
+                         degreeName);
 
 // d1 moves weight from u to v, d2 from v to w, d3 from w to u, on the homogeneous
 // polynomial: compare them with central differences.
-TEST(BezierTriangleTest, DerivativesOfARationalNet) {
+class BezierTriangleDerivativeTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BezierTriangleDerivativeTest, DerivativesOfARationalNet) {
     const double u = 0.3, v = 0.45, h = 1e-5;
-    for (int n : {1, 2, 4}) {
-        TBezierTriangle triangle;
-        triangle.setDegree(0, n);
-        makeRational(triangle);
-        TPoint4 d1{}, d2{}, d3{};
-        triangle.evaluate(u, v, d1, d2, d3);
-        const auto difference = [&](double du, double dv) {
-            return centralDifference(
-                [&](double step) { return evaluated(triangle, u + step * du, v + step * dv); }, h);
-        };
-        expectPoint(d1, difference(-1, 1), 1e-6);
-        expectPoint(d2, difference(0, -1), 1e-6);
-        expectPoint(d3, difference(1, 0), 1e-6);
-        expectPoint(d1 + d2 + d3, {0, 0, 0, 0});
+    const int n = GetParam();
+    TBezierTriangle triangle;
+    triangle.setDegree(0, n);
+    makeRational(triangle);
+    TPoint4 d1{}, d2{}, d3{};
+    triangle.evaluate(u, v, d1, d2, d3);
+    const auto difference = [&](double du, double dv) {
+        return centralDifference(
+            [&](double step) { return evaluated(triangle, u + step * du, v + step * dv); }, h);
+    };
+    expectPoint(d1, difference(-1, 1), 1e-6);
+    expectPoint(d2, difference(0, -1), 1e-6);
+    expectPoint(d3, difference(1, 0), 1e-6);
+    expectPoint(d1 + d2 + d3, {0, 0, 0, 0});
+}
+
+INSTANTIATE_TEST_SUITE_P(Degrees, BezierTriangleDerivativeTest, ::testing::Values(1, 2, 4),
+                         degreeName);
+
+class BezierTriangleDiagonalBlossomTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BezierTriangleDiagonalBlossomTest, BlossomOnTheDiagonalIsThePoint) {
+    const double params[][2] = {{0.2, 0.3}, {0.6, 0.1}, {0, 0}, {1.2, -0.5}};
+    const int n = GetParam();
+    TBezierTriangle triangle;
+    triangle.setDegree(0, n);
+    makeRational(triangle);
+    for (const auto& param : params) {
+        const std::vector<TBarycentric> args(n, TBarycentric(param[0], param[1]));
+        expectPoint(triangle.blossom(args), evaluated(triangle, param[0], param[1]), 1e-12);
     }
 }
 
-TEST(BezierTriangleTest, BlossomOnTheDiagonalIsThePoint) {
-    const double params[][2] = {{0.2, 0.3}, {0.6, 0.1}, {0, 0}, {1.2, -0.5}};
-    for (int n : {1, 2, 3, 5}) {
-        TBezierTriangle triangle;
-        triangle.setDegree(0, n);
-        makeRational(triangle);
-        for (const auto& param : params) {
-            const std::vector<TBarycentric> args(n, TBarycentric(param[0], param[1]));
-            expectPoint(triangle.blossom(args), evaluated(triangle, param[0], param[1]), 1e-12);
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Degrees, BezierTriangleDiagonalBlossomTest, ::testing::Values(1, 2, 3, 5),
+                         degreeName);
 
 // The polar form is symmetric and affine in each argument.
 TEST(BezierTriangleTest, BlossomIsSymmetricAndMultiAffine) {
@@ -297,37 +336,44 @@ TEST(BezierTriangleTest, TwoSamplesPerSideAreTheCorners) {
     expectPoint(triangle.samplePoints()[2], divideByWeight(triangle.controlPoint(at(5))));
 }
 
-TEST(BezierTriangleTest, SampleCountResizesTheGrid) {
-    for (int N : {5, 20, 2}) {
-        TBezierTriangle triangle;
-        triangle.setSamples(7);
-        triangle.evaluateAll();
-        triangle.setSamples(N);
-        EXPECT_FALSE(triangle.isEvaluated());
-        const std::size_t count = static_cast<std::size_t>(N * (N + 1) / 2);
-        EXPECT_EQ(triangle.samplePoints().size(), count);
-        EXPECT_EQ(triangle.sampleNormals().size(), count);
-    }
+class BezierTriangleSampleCountTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BezierTriangleSampleCountTest, SampleCountResizesTheGrid) {
+    const int N = GetParam();
+    TBezierTriangle triangle;
+    triangle.setSamples(7);
+    triangle.evaluateAll();
+    triangle.setSamples(N);
+    EXPECT_FALSE(triangle.isEvaluated());
+    const std::size_t count = static_cast<std::size_t>(N * (N + 1) / 2);
+    EXPECT_EQ(triangle.samplePoints().size(), count);
+    EXPECT_EQ(triangle.sampleNormals().size(), count);
 }
 
-TEST(BezierTriangleTest, SamplesFollowTheTriangularGrid) {
-    for (int N : {5, 20}) {
-        TBezierTriangle triangle;
-        makeRational(triangle);
-        triangle.setSamples(N);
-        triangle.evaluateAll();
-        ASSERT_TRUE(triangle.isEvaluated());
-        for (int a = 0; a < N; ++a)
-            for (int p = 0; p < N - a; ++p) {
-                const double u = double(p) / (N - 1), v = (1 - u) - double(a) / (N - 1);
-                TPoint4 d1{}, d2{}, d3{};
-                const TPoint4 s = triangle.evaluate(u, v, d1, d2, d3);
-                const std::size_t i = TBezierTriangle::sampleIndex(a, p, N);
-                expectPoint(triangle.samplePoints().at(i), divideByWeight(s));
-                expectPoint(triangle.sampleNormals().at(i), cross(d1, d2));
-            }
-    }
+INSTANTIATE_TEST_SUITE_P(Counts, BezierTriangleSampleCountTest, ::testing::Values(5, 20, 2),
+                         samplesName);
+
+class BezierTriangleGridTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BezierTriangleGridTest, SamplesFollowTheTriangularGrid) {
+    const int N = GetParam();
+    TBezierTriangle triangle;
+    makeRational(triangle);
+    triangle.setSamples(N);
+    triangle.evaluateAll();
+    ASSERT_TRUE(triangle.isEvaluated());
+    for (int a = 0; a < N; ++a)
+        for (int p = 0; p < N - a; ++p) {
+            const double u = double(p) / (N - 1), v = (1 - u) - double(a) / (N - 1);
+            TPoint4 d1{}, d2{}, d3{};
+            const TPoint4 s = triangle.evaluate(u, v, d1, d2, d3);
+            const std::size_t i = TBezierTriangle::sampleIndex(a, p, N);
+            expectPoint(triangle.samplePoints().at(i), divideByWeight(s));
+            expectPoint(triangle.sampleNormals().at(i), cross(d1, d2));
+        }
 }
+
+INSTANTIATE_TEST_SUITE_P(Counts, BezierTriangleGridTest, ::testing::Values(5, 20), samplesName);
 
 TEST(BezierTriangleTest, DefaultNormalsPointUp) {
     TBezierTriangle triangle;
@@ -336,16 +382,20 @@ TEST(BezierTriangleTest, DefaultNormalsPointUp) {
         expectPoint(normal, {0, 0, halfSqrt3, 0});
 }
 
-TEST(BezierTriangleTest, FewerThanTwoSamplesSampleNothing) {
-    for (int N : {1, 0}) {
-        TBezierTriangle triangle;
-        triangle.setSamples(N);
-        triangle.evaluateAll();
-        EXPECT_FALSE(triangle.isEvaluated());
-        for (const TPoint4& p : triangle.samplePoints())
-            expectPoint(p, {0, 0, 0, 0});
-    }
+class BezierTriangleTooFewSamplesTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BezierTriangleTooFewSamplesTest, FewerThanTwoSamplesSampleNothing) {
+    const int N = GetParam();
+    TBezierTriangle triangle;
+    triangle.setSamples(N);
+    triangle.evaluateAll();
+    EXPECT_FALSE(triangle.isEvaluated());
+    for (const TPoint4& p : triangle.samplePoints())
+        expectPoint(p, {0, 0, 0, 0});
 }
+
+INSTANTIATE_TEST_SUITE_P(Counts, BezierTriangleTooFewSamplesTest, ::testing::Values(1, 0),
+                         samplesName);
 
 TEST(BezierTriangleTest, SamplesOfWeightZeroStayUndivided) {
     TBezierTriangle triangle;
@@ -403,24 +453,81 @@ const std::function<void(TBezierTriangle&)> defaultNet = [](TBezierTriangle&) {}
 // The largest degree the triangle page lets the user choose.
 const int largestDegree = 99;
 
-// What evaluateAll stores, from the row-wise sampler, matches evaluate at every sample of
-// the grid: the point divided by its weight (undivided where that weight is 0) and the
-// cross product of the first two derivatives.
-void expectSamplesMatchEvaluate(const NetCase& net, int N) {
-    SCOPED_TRACE(::testing::Message()
-                 << net.name << ", degree " << net.degree << ", " << N << " samples");
+TBezierTriangle triangleOf(const NetCase& net) {
     TBezierTriangle triangle;
     triangle.setDegree(0, net.degree);
     net.make(triangle);
-    triangle.setSamples(N);
+    return triangle;
+}
+
+// A net sampled N × N, and the rows of the samples that one test compares: the largest
+// grids run as several tests.
+struct SamplingCase {
+    NetCase net;
+    int samples;
+    TRowSlice rows;
+};
+
+std::string nameOf(const SamplingCase& c) {
+    return std::string(c.net.name) + "_degree" + std::to_string(c.net.degree) + "_samples" +
+           std::to_string(c.samples) + sliceSuffix(c.rows, std::size_t(c.samples));
+}
+
+void PrintTo(const SamplingCase& c, std::ostream* out) {
+    *out << nameOf(c);
+}
+
+std::string nameOfParam(const ::testing::TestParamInfo<SamplingCase>& info) {
+    return nameOf(info.param);
+}
+
+// Every row of each net and sample count, in parts slices of nearly equal sample counts.
+std::vector<SamplingCase> sliced(const NetCase& net, int samples, std::size_t parts = 1) {
+    std::vector<SamplingCase> cases;
+    for (const TRowSlice& rows : triangleRowSlices(std::size_t(samples), parts))
+        cases.push_back({net, samples, rows});
+    return cases;
+}
+
+std::vector<SamplingCase> joined(const std::vector<std::vector<SamplingCase>>& parts) {
+    std::vector<SamplingCase> all;
+    for (const std::vector<SamplingCase>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// The parameters of sample (a, p): u = p/(N − 1), v = (1 − u) − a/(N − 1).
+double sampleU(int p, int N) {
+    return double(p) / (N - 1);
+}
+
+double sampleV(int a, int p, int N) {
+    return (1 - sampleU(p, N)) - double(a) / (N - 1);
+}
+
+TBezierTriangle sampled(const SamplingCase& c) {
+    TBezierTriangle triangle = triangleOf(c.net);
+    triangle.setSamples(c.samples);
     triangle.evaluateAll();
+    return triangle;
+}
+
+// What evaluateAll stores, from the row-wise sampler, matches evaluate at every sample of
+// the grid: the point divided by its weight (undivided where that weight is 0) and the
+// cross product of the first two derivatives.
+class BezierTriangleSamplingTest : public ::testing::TestWithParam<SamplingCase> {};
+
+TEST_P(BezierTriangleSamplingTest, SamplesMatchThePointwiseEvaluation) {
+    const SamplingCase& c = GetParam();
+    const TBezierTriangle triangle = sampled(c);
     ASSERT_TRUE(triangle.isEvaluated());
-    std::size_t s = 0;
-    for (int a = 0; a < N; ++a)
-        for (int p = 0; p < N - a; ++p, ++s) {
-            const double u = double(p) / (N - 1), v = (1 - u) - double(a) / (N - 1);
+    const int N = c.samples;
+    for (int a = int(c.rows.first); a < int(c.rows.end); ++a)
+        for (int p = 0; p < N - a; ++p) {
+            const std::size_t s = TBezierTriangle::sampleIndex(a, p, N);
             TPoint4 d1{}, d2{}, d3{};
-            const TPoint4 point = divideByWeight(triangle.evaluate(u, v, d1, d2, d3));
+            const TPoint4 point =
+                divideByWeight(triangle.evaluate(sampleU(p, N), sampleV(a, p, N), d1, d2, d3));
             EXPECT_TRUE(matchesOracle(triangle.samplePoints().at(s), point, OracleNorm::length))
                 << a << ", " << p;
             EXPECT_TRUE(
@@ -429,54 +536,99 @@ void expectSamplesMatchEvaluate(const NetCase& net, int N) {
         }
 }
 
-TEST(BezierTriangleTest, SamplesMatchThePointwiseEvaluation) {
-    struct Case {
-        NetCase net;
-        int samples;
-    };
-    const Case cases[] = {
-        {{"default", defaultNet, 2}, 20},
-        {{"bumpy", makeBumpy, 1}, 99},
-        {{"bumpy", makeBumpy, 2}, 2},
-        {{"bumpy", makeBumpy, 7}, 99},
-        {{"bumpy", makeBumpy, largestDegree}, 2},
-        {{"bumpy", makeBumpy, largestDegree}, 23},
-        {{"some infinite", makeSomeInfinite, 1}, 99},
-        {{"some infinite", makeSomeInfinite, 6}, 99},
-        {{"some infinite", makeSomeInfinite, largestDegree}, 12},
-        {{"edges infinite", makeEdgesInfinite, 4}, 30},
-        {{"edges infinite", makeEdgesInfinite, largestDegree}, 2},
-        {{"edges infinite", makeEdgesInfinite, largestDegree}, 9},
-    };
-    for (const Case& c : cases)
-        expectSamplesMatchEvaluate(c.net, c.samples);
+// The largest degree and sample count the user can choose are sliced: every one of their
+// samples costs a full evaluation of degree 99.
+INSTANTIATE_TEST_SUITE_P(Nets, BezierTriangleSamplingTest,
+                         ::testing::ValuesIn(joined({
+                             sliced({"default", defaultNet, 2}, 20),
+                             sliced({"bumpy", makeBumpy, 1}, 99),
+                             sliced({"bumpy", makeBumpy, 2}, 2),
+                             sliced({"bumpy", makeBumpy, 7}, 99),
+                             sliced({"bumpy", makeBumpy, largestDegree}, 2),
+                             sliced({"bumpy", makeBumpy, largestDegree}, 23),
+                             sliced({"bumpy", makeBumpy, largestDegree}, 99, 12),
+                             sliced({"someInfinite", makeSomeInfinite, 1}, 99),
+                             sliced({"someInfinite", makeSomeInfinite, 6}, 99),
+                             sliced({"someInfinite", makeSomeInfinite, largestDegree}, 12),
+                             sliced({"edgesInfinite", makeEdgesInfinite, 4}, 30),
+                             sliced({"edgesInfinite", makeEdgesInfinite, largestDegree}, 2),
+                             sliced({"edgesInfinite", makeEdgesInfinite, largestDegree}, 9),
+                         })),
+                         nameOfParam);
+
+// The samples and evaluate against the triangle itself, in long double: on nets whose
+// weights lie in [0.5, 2] every point and normal of both lies near it, and the sampler's
+// normals are no further from it than twice evaluate's.
+class BezierTriangleAccuracyTest : public ::testing::TestWithParam<SamplingCase> {};
+
+TEST_P(BezierTriangleAccuracyTest, SamplesAreAsAccurateAsEvaluate) {
+    const SamplingCase& c = GetParam();
+    const TBezierTriangle triangle = sampled(c);
+    ASSERT_TRUE(triangle.isEvaluated());
+    const reference::TBezierTriangleReference surface(triangle);
+    const int N = c.samples;
+    reference::TAccuracy fast, oracle;
+    for (int a = int(c.rows.first); a < int(c.rows.end); ++a)
+        for (int p = 0; p < N - a; ++p) {
+            const std::size_t s = TBezierTriangle::sampleIndex(a, p, N);
+            const double u = sampleU(p, N), v = sampleV(a, p, N);
+            const reference::TSample exact = surface.at(u, v);
+            TPoint4 d1{}, d2{}, d3{};
+            const TPoint4 point = divideByWeight(triangle.evaluate(u, v, d1, d2, d3));
+            const TPoint4 normal = cross(d1, d2);
+            const TPoint4& fastPoint = triangle.samplePoints().at(s);
+            const TPoint4& fastNormal = triangle.sampleNormals().at(s);
+            EXPECT_TRUE(reference::nearTheReference(fastPoint, fastNormal, exact))
+                << a << ", " << p;
+            EXPECT_TRUE(reference::nearTheReference(point, normal, exact))
+                << a << ", " << p << " evaluate";
+            fast.add(fastPoint, fastNormal, exact);
+            oracle.add(point, normal, exact);
+        }
+    EXPECT_TRUE(reference::asAccurateAs(fast, oracle));
 }
 
-// The largest degree and sample count the user can choose, apart: every one of its
-// samples costs a full evaluation of degree 99.
-TEST(BezierTriangleTest, LargestGridMatchesThePointwiseEvaluation) {
-    expectSamplesMatchEvaluate({"bumpy", makeBumpy, largestDegree}, 99);
-}
+INSTANTIATE_TEST_SUITE_P(WeightsNearOne, BezierTriangleAccuracyTest,
+                         ::testing::ValuesIn(joined({
+                             sliced({"default", defaultNet, 2}, 20),
+                             sliced({"rational", makeRational, 5}, 99),
+                             sliced({"bumpy", makeBumpy, 1}, 99),
+                             sliced({"bumpy", makeBumpy, 2}, 2),
+                             sliced({"bumpy", makeBumpy, 2}, 99),
+                             sliced({"bumpy", makeBumpy, 7}, 99),
+                             sliced({"bumpy", makeBumpy, 20}, 99, 2),
+                             sliced({"bumpy", makeBumpy, largestDegree}, 2),
+                             sliced({"bumpy", makeBumpy, largestDegree}, 23),
+                             sliced({"bumpy", makeBumpy, largestDegree}, 99, 12),
+                         })),
+                         nameOfParam);
 
 // The samples where an edge of infinite points makes the weight exactly 0 stay undivided.
-TEST(BezierTriangleTest, SamplesOnAnEdgeAtInfinityKeepWeightZero) {
-    for (int n : {2, 5, largestDegree}) {
-        TBezierTriangle triangle;
-        triangle.setDegree(0, n);
-        makeEdgesInfinite(triangle);
-        const int N = 11;
-        triangle.setSamples(N);
-        triangle.evaluateAll();
-        for (int i = 0; i < N; ++i) {
-            // Row 0 is the edge w = 0, position 0 of each row the edge u = 0.
-            EXPECT_EQ(triangle.samplePoints().at(TBezierTriangle::sampleIndex(0, i, N)).w, 0.0)
-                << n << " " << i;
-            EXPECT_EQ(triangle.samplePoints().at(TBezierTriangle::sampleIndex(i, 0, N)).w, 0.0)
-                << n << " " << i;
-        }
-        EXPECT_EQ(triangle.samplePoints().at(TBezierTriangle::sampleIndex(1, 1, N)).w, 1.0) << n;
+class BezierTriangleEdgeAtInfinityTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BezierTriangleEdgeAtInfinityTest, SamplesOnAnEdgeAtInfinityKeepWeightZero) {
+    const int n = GetParam();
+    TBezierTriangle triangle;
+    triangle.setDegree(0, n);
+    makeEdgesInfinite(triangle);
+    const int N = 11;
+    triangle.setSamples(N);
+    triangle.evaluateAll();
+    for (int i = 0; i < N; ++i) {
+        // Row 0 is the edge w = 0, position 0 of each row the edge u = 0.
+        EXPECT_EQ(triangle.samplePoints().at(TBezierTriangle::sampleIndex(0, i, N)).w, 0.0)
+            << n << " " << i;
+        EXPECT_EQ(triangle.samplePoints().at(TBezierTriangle::sampleIndex(i, 0, N)).w, 0.0)
+            << n << " " << i;
     }
+    EXPECT_EQ(triangle.samplePoints().at(TBezierTriangle::sampleIndex(1, 1, N)).w, 1.0) << n;
 }
+
+INSTANTIATE_TEST_SUITE_P(Degrees, BezierTriangleEdgeAtInfinityTest,
+                         ::testing::Values(2, 5, largestDegree),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "degree" + std::to_string(info.param);
+                         });
 
 // The iso-curve polygons as the blossoms give them: U arguments at the end of the curve
 // and n - U at its start.
@@ -499,44 +651,70 @@ std::array<std::vector<TPoint4>, 3> blossomPolygons(const TBezierTriangle& trian
     return polygons;
 }
 
-TEST(BezierTriangleTest, IsoCurvePolygonsMatchTheBlossoms) {
-    const TBarycentric inside[] = {TBarycentric(0.2, 0.5), TBarycentric(1.0 / 3, 1.0 / 3)};
-    const TBarycentric onEdges[] = {TBarycentric(0, 0.3), TBarycentric(0.7, 0),
-                                    TBarycentric(0.4, 0.6)};
-    const TBarycentric corners[] = {TBarycentric(1, 0), TBarycentric(0, 1), TBarycentric(0, 0)};
-    std::vector<TBarycentric> all(std::begin(inside), std::end(inside));
-    all.insert(all.end(), std::begin(onEdges), std::end(onEdges));
-    all.insert(all.end(), std::begin(corners), std::end(corners));
-    // Each blossom of the largest degree costs as much as a whole small grid: one
-    // highlight of each kind there.
-    const std::vector<TBarycentric> fewer = {inside[0], onEdges[2], corners[1]};
+struct IsoCurveCase {
+    NetCase net;
+    const char* where;
+    TBarycentric highlight;
+};
+
+std::string nameOf(const IsoCurveCase& c) {
+    return std::string(c.net.name) + "_degree" + std::to_string(c.net.degree) + "_" + c.where;
+}
+
+void PrintTo(const IsoCurveCase& c, std::ostream* out) {
+    *out << nameOf(c) << " at (" << c.highlight.u() << ", " << c.highlight.v() << ")";
+}
+
+// Highlights inside the triangle, on its edges and at its corners, for each net. Each
+// blossom of the largest degree costs as much as a whole small grid: one highlight of each
+// kind there.
+std::vector<IsoCurveCase> isoCurveCases() {
+    struct Highlight {
+        const char* where;
+        TBarycentric at;
+    };
+    const std::vector<Highlight> all = {
+        {"inside", TBarycentric(0.2, 0.5)}, {"centre", TBarycentric(1.0 / 3, 1.0 / 3)},
+        {"edgeU", TBarycentric(0, 0.3)},    {"edgeV", TBarycentric(0.7, 0)},
+        {"edgeW", TBarycentric(0.4, 0.6)},  {"cornerU", TBarycentric(1, 0)},
+        {"cornerV", TBarycentric(0, 1)},    {"cornerW", TBarycentric(0, 0)}};
+    const std::vector<Highlight> fewer = {all.at(0), all.at(4), all.at(6)};
     const NetCase nets[] = {
         {"default", defaultNet, 2},
         {"bumpy", makeBumpy, 1},
         {"bumpy", makeBumpy, 2},
         {"bumpy", makeBumpy, 5},
         {"bumpy", makeBumpy, largestDegree},
-        {"some infinite", makeSomeInfinite, 6},
-        {"edges infinite", makeEdgesInfinite, 4},
+        {"someInfinite", makeSomeInfinite, 6},
+        {"edgesInfinite", makeEdgesInfinite, 4},
     };
-    for (const NetCase& net : nets) {
-        TBezierTriangle triangle;
-        triangle.setDegree(0, net.degree);
-        net.make(triangle);
-        for (const TBarycentric& highlight : net.degree == largestDegree ? fewer : all) {
-            SCOPED_TRACE(::testing::Message() << net.name << ", degree " << net.degree << " at ("
-                                              << highlight.u() << ", " << highlight.v() << ")");
-            const auto fast = triangle.isoCurvePolygons(highlight);
-            const auto expected = blossomPolygons(triangle, highlight);
-            for (std::size_t c = 0; c < 3; ++c) {
-                ASSERT_EQ(fast[c].size(), std::size_t(net.degree + 1));
-                for (std::size_t U = 0; U < fast[c].size(); ++U)
-                    EXPECT_TRUE(matchesOracle(fast[c][U], expected[c][U], OracleNorm::length))
-                        << c << " " << U;
-            }
-        }
+    std::vector<IsoCurveCase> cases;
+    for (const NetCase& net : nets)
+        for (const Highlight& highlight : net.degree == largestDegree ? fewer : all)
+            cases.push_back({net, highlight.where, highlight.at});
+    return cases;
+}
+
+class BezierTriangleIsoCurveTest : public ::testing::TestWithParam<IsoCurveCase> {};
+
+TEST_P(BezierTriangleIsoCurveTest, IsoCurvePolygonsMatchTheBlossoms) {
+    const IsoCurveCase& c = GetParam();
+    const TBezierTriangle triangle = triangleOf(c.net);
+    const auto fast = triangle.isoCurvePolygons(c.highlight);
+    const auto expected = blossomPolygons(triangle, c.highlight);
+    for (std::size_t curve = 0; curve < 3; ++curve) {
+        ASSERT_EQ(fast[curve].size(), std::size_t(c.net.degree + 1));
+        for (std::size_t U = 0; U < fast[curve].size(); ++U)
+            EXPECT_TRUE(matchesOracle(fast[curve][U], expected[curve][U], OracleNorm::length))
+                << curve << " " << U;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Highlights, BezierTriangleIsoCurveTest,
+                         ::testing::ValuesIn(isoCurveCases()),
+                         [](const ::testing::TestParamInfo<IsoCurveCase>& info) {
+                             return nameOf(info.param);
+                         });
 
 // A highlight at a corner collapses the curve through it onto that corner's control point,
 // exactly, also where that point is at infinity.

@@ -156,9 +156,14 @@ TEST(CoonsPatchDrawTest, NetIsTheFourBoundaryPolygons) {
 }
 
 struct SelectionCase {
+    const char* name;
     TIndex selected;
     std::set<std::size_t> bright; // positions in the drawing order
 };
+
+void PrintTo(const SelectionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CoonsControlPointsTest : public testing::TestWithParam<SelectionCase> {};
 
@@ -188,10 +193,14 @@ INSTANTIATE_TEST_SUITE_P(
     Selections, CoonsControlPointsTest,
     testing::Values(
         // Corner (1, 1) is curve 2's position 3 (drawn 12th) and curve 3's (drawn last).
-        SelectionCase{at(14), {11}}, SelectionCase{at(15), {15}},
+        SelectionCase{"cornerOneOneOnCurve2", at(14), {11}},
+        SelectionCase{"cornerOneOneOnCurve3", at(15), {15}},
         // Corner (0, 0): curve 0 first, curve 1 after it.
-        SelectionCase{at(0), {0}}, SelectionCase{at(1), {4}}, SelectionCase{at(6), {9}},
-        SelectionCase{TIndex(false, 14), {}}, SelectionCase{at(99), {}}));
+        SelectionCase{"cornerZeroZeroOnCurve0", at(0), {0}},
+        SelectionCase{"cornerZeroZeroOnCurve1", at(1), {4}},
+        SelectionCase{"insideCurve2", at(6), {9}}, SelectionCase{"invalid", TIndex(false, 14), {}},
+        SelectionCase{"pastTheNet", at(99), {}}),
+    [](const testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.name); });
 
 TEST(CoonsPatchDrawTest, CornerCopiesAreDrawnAtTheSamePlace) {
     TCoonsPatch patch;
@@ -217,10 +226,15 @@ TEST(CoonsPatchDrawTest, HighlightAndIsolinesAreIgnoredButTheSurfaceIsSampled) {
 }
 
 struct StateCase {
+    const char* name;
     int flags;
     GLenum polygonMode;
     float colour;
 };
+
+void PrintTo(const StateCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CoonsStateTest : public testing::TestWithParam<StateCase> {};
 
@@ -240,13 +254,15 @@ TEST_P(CoonsStateTest, LeavesLightingOffAndDepthTestOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, CoonsStateTest,
-    testing::Values(StateCase{0, GL_POINT, 1.0f}, StateCase{DrawSurface, GL_FILL, 1.0f},
-                    StateCase{DrawMesh, GL_LINE, 0.5f}, StateCase{DrawControlNet, GL_LINE, 0.3f},
-                    // The last point drawn is the selected copy of corner (1, 1).
-                    StateCase{DrawControlPoints, GL_POINT, 0.7f},
-                    StateCase{DrawSurface | DrawMesh | DrawControlPoints, GL_LINE, 0.7f},
-                    StateCase{DrawMesh | DrawControlPoints | DrawControlNet, GL_LINE, 0.7f},
-                    StateCase{63, GL_LINE, 0.7f}));
+    testing::Values(
+        StateCase{"nothing", 0, GL_POINT, 1.0f}, StateCase{"surface", DrawSurface, GL_FILL, 1.0f},
+        StateCase{"mesh", DrawMesh, GL_LINE, 0.5f}, StateCase{"net", DrawControlNet, GL_LINE, 0.3f},
+        // The last point drawn is the selected copy of corner (1, 1).
+        StateCase{"points", DrawControlPoints, GL_POINT, 0.7f},
+        StateCase{"surfaceMeshPoints", DrawSurface | DrawMesh | DrawControlPoints, GL_LINE, 0.7f},
+        StateCase{"meshPointsNet", DrawMesh | DrawControlPoints | DrawControlNet, GL_LINE, 0.7f},
+        StateCase{"everything", 63, GL_LINE, 0.7f}),
+    [](const testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
 
 TEST(CoonsPatchDrawTest, SampleCountOneDrawsOnlyTheNetAndThePoints) {
     TCoonsPatch patch;

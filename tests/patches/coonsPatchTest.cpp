@@ -1,5 +1,7 @@
 #include "coonsPatch.h"
 #include "glRecorder.h"
+#include "longDoubleReference.h"
+#include "sampleSlices.h"
 #include "testSupport.h"
 
 #include <gtest/gtest.h>
@@ -400,6 +402,10 @@ struct LifecycleCase {
     bool stillEvaluated;
 };
 
+void PrintTo(const LifecycleCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class CoonsLifecycleTest : public testing::TestWithParam<LifecycleCase> {};
 
 TEST_P(CoonsLifecycleTest, ChangesThatShowClearTheEvaluatedFlag) {
@@ -489,31 +495,62 @@ struct CoonsOracleCase {
     std::string name;
     std::function<TCoonsPatch()> make;
     int samples;
+    std::size_t slices = 1; // tests that share the rows of the grid between them
 };
 
-void PrintTo(const CoonsOracleCase& c, std::ostream* out) {
-    *out << c.name;
+// One case's rows, as one test compares them.
+struct CoonsOracleSlice {
+    CoonsOracleCase boundary;
+    TRowSlice rows;
+};
+
+std::string nameOf(const CoonsOracleSlice& c) {
+    return c.boundary.name + sliceSuffix(c.rows, std::size_t(c.boundary.samples));
 }
 
-class CoonsSamplingOracleTest : public testing::TestWithParam<CoonsOracleCase> {};
+void PrintTo(const CoonsOracleSlice& c, std::ostream* out) {
+    *out << nameOf(c);
+}
 
-TEST_P(CoonsSamplingOracleTest, EverySampleAndNormalIsThatOfEvaluate) {
-    const CoonsOracleCase& c = GetParam();
+std::string nameOfParam(const testing::TestParamInfo<CoonsOracleSlice>& info) {
+    return nameOf(info.param);
+}
+
+std::vector<CoonsOracleSlice> sliced(const std::vector<CoonsOracleCase>& cases) {
+    std::vector<CoonsOracleSlice> all;
+    for (const CoonsOracleCase& c : cases)
+        for (const TRowSlice& rows : rowSlices(std::size_t(c.samples), c.slices))
+            all.push_back({c, rows});
+    return all;
+}
+
+TCoonsPatch sampled(const CoonsOracleCase& c) {
     TCoonsPatch patch = c.make();
     patch.setSamples(c.samples);
     patch.evaluateAll(); // also the corner tangents that evaluate reads
+    return patch;
+}
+
+std::string sampleName(std::size_t j, std::size_t i) {
+    return "sample (" + std::to_string(j) + ", " + std::to_string(i) + ")";
+}
+
+class CoonsSamplingOracleTest : public testing::TestWithParam<CoonsOracleSlice> {};
+
+TEST_P(CoonsSamplingOracleTest, EverySampleAndNormalIsThatOfEvaluate) {
+    const CoonsOracleCase& c = GetParam().boundary;
+    const TCoonsPatch patch = sampled(c);
     ASSERT_TRUE(patch.isEvaluated());
     const std::size_t n = std::size_t(c.samples);
     ASSERT_EQ(patch.samplePoints().size(), n * n);
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = GetParam().rows.first; i < GetParam().rows.end; ++i)
         for (std::size_t j = 0; j < n; ++j) {
             TPoint4 du, dv;
             const TPoint4 s = divideByWeight(
                 patch.evaluate(double(j) / double(n - 1), double(i) / double(n - 1), du, dv));
             // The normal of the divided surface: (d − d.w·s) / w, the factor dropped.
             const TPoint4 normal = s.w == 0.0 ? cross(du, dv) : cross(du - du.w * s, dv - dv.w * s);
-            const std::string where =
-                "sample (" + std::to_string(j) + ", " + std::to_string(i) + ")";
+            const std::string where = sampleName(j, i);
             EXPECT_TRUE(matchesOracle(patch.samplePoints()[i * n + j], s)) << where;
             EXPECT_TRUE(matchesOracle(patch.sampleNormals()[i * n + j], normal))
                 << where << " normal";
@@ -522,7 +559,7 @@ TEST_P(CoonsSamplingOracleTest, EverySampleAndNormalIsThatOfEvaluate) {
 
 INSTANTIATE_TEST_SUITE_P(
     HardBoundaries, CoonsSamplingOracleTest,
-    testing::Values(
+    testing::ValuesIn(sliced({
         CoonsOracleCase{"defaultNet", [] { return TCoonsPatch(); }, 20},
         CoonsOracleCase{"rational", [] { return rationalBoundary(3, 5, 22); }, 99},
         CoonsOracleCase{"rationalTwoSamples", [] { return rationalBoundary(5, 2, 23); }, 2},
@@ -530,8 +567,53 @@ INSTANTIATE_TEST_SUITE_P(
         CoonsOracleCase{"pointsAtInfinityTwoSamples", boundaryWithPointsAtInfinity, 2},
         CoonsOracleCase{"linear", [] { return rationalBoundary(1, 1, 24); }, 9},
         CoonsOracleCase{"linearByLargest", [] { return rationalBoundary(1, 99, 25); }, 31},
-        CoonsOracleCase{"largestDegrees", [] { return rationalBoundary(99, 99, 26); }, 99}),
-    [](const testing::TestParamInfo<CoonsOracleCase>& info) { return info.param.name; });
+        CoonsOracleCase{"largestDegrees", [] { return rationalBoundary(99, 99, 26); }, 99, 4},
+    })),
+    nameOfParam);
+
+// The samples and evaluate against the Coons formula itself, in long double, from the
+// boundary curves and the Hermite blends: on boundaries whose weights lie in [0.5, 2] every
+// point and normal of both lies near it, and the sampling is no further from it than
+// twice evaluate.
+class CoonsAccuracyTest : public testing::TestWithParam<CoonsOracleSlice> {};
+
+TEST_P(CoonsAccuracyTest, SamplesAndEvaluateFollowTheFormula) {
+    const CoonsOracleCase& c = GetParam().boundary;
+    const TCoonsPatch patch = sampled(c);
+    ASSERT_TRUE(patch.isEvaluated());
+    const reference::TCoonsPatchReference surface(patch);
+    const std::size_t n = std::size_t(c.samples);
+    reference::TAccuracy fast, oracle;
+    for (std::size_t i = GetParam().rows.first; i < GetParam().rows.end; ++i)
+        for (std::size_t j = 0; j < n; ++j) {
+            const double u = double(j) / double(n - 1), v = double(i) / double(n - 1);
+            const reference::TSample exact = surface.at(u, v);
+            TPoint4 du, dv;
+            const TPoint4 s = divideByWeight(patch.evaluate(u, v, du, dv));
+            const TPoint4 normal = cross(du - du.w * s, dv - dv.w * s);
+            const TPoint4& point = patch.samplePoints()[i * n + j];
+            const TPoint4& sampleNormal = patch.sampleNormals()[i * n + j];
+            const std::string where = sampleName(j, i);
+            EXPECT_TRUE(reference::nearTheReference(point, sampleNormal, exact)) << where;
+            EXPECT_TRUE(reference::nearTheReference(s, normal, exact)) << where << " evaluate";
+            fast.add(point, sampleNormal, exact);
+            oracle.add(s, normal, exact);
+        }
+    EXPECT_TRUE(reference::asAccurateAs(fast, oracle));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WeightsNearOne, CoonsAccuracyTest,
+    testing::ValuesIn(sliced({
+        CoonsOracleCase{"defaultNet", [] { return TCoonsPatch(); }, 20},
+        CoonsOracleCase{"rational", [] { return rationalBoundary(3, 5, 22); }, 99},
+        CoonsOracleCase{"rationalTwoSamples", [] { return rationalBoundary(5, 2, 23); }, 2},
+        CoonsOracleCase{"linear", [] { return rationalBoundary(1, 1, 24); }, 9},
+        CoonsOracleCase{"linearByLargest", [] { return rationalBoundary(1, 99, 25); }, 31},
+        CoonsOracleCase{"largestByLinear", [] { return rationalBoundary(99, 1, 28); }, 31},
+        CoonsOracleCase{"largestDegrees", [] { return rationalBoundary(99, 99, 26); }, 99, 4},
+    })),
+    nameOfParam);
 
 TEST(CoonsPatchTest, ResamplingReusesTheGrids) {
     TCoonsPatch patch = rationalBoundary(3, 3, 27);
@@ -553,17 +635,33 @@ TEST(CoonsPatchTest, GridSizesAreCountedWithoutOverflow) {
     EXPECT_EQ(TCoonsPatch::gridSize(INT_MIN), 0u);
 }
 
-TEST(CoonsPatchTest, SampleCountsSizeTheGrids) {
-    struct Case {
-        int count;
-        std::size_t entries;
-    };
-    for (const Case c : {Case{5, 25}, Case{1, 1}, Case{0, 0}, Case{-3, 0}}) {
-        TCoonsPatch patch;
-        patch.setSamples(c.count);
-        EXPECT_EQ(patch.samplePoints().size(), c.entries) << c.count;
-        EXPECT_EQ(patch.sampleNormals().size(), c.entries) << c.count;
-    }
+struct SampleCountCase {
+    const char* name;
+    int count;
+    std::size_t entries;
+};
+
+void PrintTo(const SampleCountCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+class CoonsSampleCountTest : public testing::TestWithParam<SampleCountCase> {};
+
+TEST_P(CoonsSampleCountTest, SampleCountsSizeTheGrids) {
+    const SampleCountCase& c = GetParam();
+    TCoonsPatch patch;
+    patch.setSamples(c.count);
+    EXPECT_EQ(patch.samplePoints().size(), c.entries) << c.count;
+    EXPECT_EQ(patch.sampleNormals().size(), c.entries) << c.count;
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, CoonsSampleCountTest,
+                         testing::Values(SampleCountCase{"five", 5, 25},
+                                         SampleCountCase{"one", 1, 1},
+                                         SampleCountCase{"zero", 0, 0},
+                                         SampleCountCase{"negative", -3, 0}),
+                         [](const testing::TestParamInfo<SampleCountCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

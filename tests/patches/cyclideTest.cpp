@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -100,29 +101,44 @@ TEST(CyclideTest, EqualAAndEDegenerateEveryNet) {
         }
 }
 
-TEST(CyclideTest, EverySampleLiesOnTheCyclide) {
-    struct Parameters {
-        double a, e, k;
-    };
-    const Parameters cases[] = {
-        {0.8, 0.2, 0.3}, {1.0, 0.5, 0.7}, {2.0, 0.3, 1.2}, {0.5, 0.1, 0.1}, {1.0, 0.4, 2.0}};
-    for (const Parameters& c : cases) {
-        TCyclide cyclide;
-        cyclide.setSamples(7);
-        cyclide.setA(c.a);
-        cyclide.setE(c.e);
-        cyclide.setK(c.k);
-        const auto strips = drawn(cyclide, DrawMesh);
-        ASSERT_EQ(strips.size(), 4u * 2 * 7);
-        for (const glrec::Primitive& strip : strips) {
-            ASSERT_EQ(strip.vertices.size(), 7u);
-            for (const glrec::Vertex& v : strip.vertices)
-                EXPECT_LT(cyclideResidual(v, c.a, c.e, c.k), 1e-12)
-                    << "a " << c.a << " e " << c.e << " k " << c.k << " at " << v.x << ", " << v.y
-                    << ", " << v.z;
-        }
+struct CyclideSurfaceCase {
+    const char* name;
+    double a, e, k;
+};
+
+void PrintTo(const CyclideSurfaceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CyclideSurfaceTest : public ::testing::TestWithParam<CyclideSurfaceCase> {};
+
+TEST_P(CyclideSurfaceTest, EverySampleLiesOnTheCyclide) {
+    const CyclideSurfaceCase& c = GetParam();
+    TCyclide cyclide;
+    cyclide.setSamples(7);
+    cyclide.setA(c.a);
+    cyclide.setE(c.e);
+    cyclide.setK(c.k);
+    const auto strips = drawn(cyclide, DrawMesh);
+    ASSERT_EQ(strips.size(), 4u * 2 * 7);
+    for (const glrec::Primitive& strip : strips) {
+        ASSERT_EQ(strip.vertices.size(), 7u);
+        for (const glrec::Vertex& v : strip.vertices)
+            EXPECT_LT(cyclideResidual(v, c.a, c.e, c.k), 1e-12)
+                << "a " << c.a << " e " << c.e << " k " << c.k << " at " << v.x << ", " << v.y
+                << ", " << v.z;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Parameters, CyclideSurfaceTest,
+                         ::testing::Values(CyclideSurfaceCase{"defaults", 0.8, 0.2, 0.3},
+                                           CyclideSurfaceCase{"wider", 1.0, 0.5, 0.7},
+                                           CyclideSurfaceCase{"larger", 2.0, 0.3, 1.2},
+                                           CyclideSurfaceCase{"thin", 0.5, 0.1, 0.1},
+                                           CyclideSurfaceCase{"kBeyondA", 1.0, 0.4, 2.0}),
+                         [](const ::testing::TestParamInfo<CyclideSurfaceCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(CyclideTest, DrawsMeshAndSurfaceOfPartsOneThreeZeroTwo) {
     TCyclide cyclide;
@@ -194,25 +210,41 @@ TEST(CyclideTest, LeavingHalfModeRestoresTheWholeDomain) {
     EXPECT_EQ(quartersOf(drawn(cyclide, DrawSurface)), (std::vector<int>{1, 3, 0, 2}));
 }
 
-TEST(CyclideTest, RefusedParametersChangeNothing) {
-    struct Case {
-        void (TCyclide::*setter)(double);
-        double value;
-    };
-    const Case cases[] = {{&TCyclide::setA, 0.0},  {&TCyclide::setE, 0.0},
-                          {&TCyclide::setK, -1.0}, {&TCyclide::setA, -0.5},
-                          {&TCyclide::setE, -0.0}, {&TCyclide::setK, -1e-300}};
-    for (const Case& c : cases) {
-        TCyclide cyclide;
-        cyclide.setA(1.0);
-        const auto before = netsOf(cyclide);
-        expectThrownMessage([&] { (cyclide.*c.setter)(c.value); }, "Positive value required!");
-        EXPECT_EQ(cyclide.a(), 1.0);
-        EXPECT_EQ(cyclide.e(), 0.2);
-        EXPECT_EQ(cyclide.k(), 0.3);
-        expectSameNets(netsOf(cyclide), before);
-    }
+struct CyclideRefusedCase {
+    const char* name;
+    void (TCyclide::*setter)(double);
+    double value;
+};
+
+void PrintTo(const CyclideRefusedCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+class CyclideRefusedTest : public ::testing::TestWithParam<CyclideRefusedCase> {};
+
+TEST_P(CyclideRefusedTest, RefusedParametersChangeNothing) {
+    const CyclideRefusedCase& c = GetParam();
+    TCyclide cyclide;
+    cyclide.setA(1.0);
+    const auto before = netsOf(cyclide);
+    expectThrownMessage([&] { (cyclide.*c.setter)(c.value); }, "Positive value required!");
+    EXPECT_EQ(cyclide.a(), 1.0);
+    EXPECT_EQ(cyclide.e(), 0.2);
+    EXPECT_EQ(cyclide.k(), 0.3);
+    expectSameNets(netsOf(cyclide), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, CyclideRefusedTest,
+                         ::testing::Values(CyclideRefusedCase{"aZero", &TCyclide::setA, 0.0},
+                                           CyclideRefusedCase{"eZero", &TCyclide::setE, 0.0},
+                                           CyclideRefusedCase{"kMinusOne", &TCyclide::setK, -1.0},
+                                           CyclideRefusedCase{"aNegative", &TCyclide::setA, -0.5},
+                                           CyclideRefusedCase{"eMinusZero", &TCyclide::setE, -0.0},
+                                           CyclideRefusedCase{"kTinyNegative", &TCyclide::setK,
+                                                              -1e-300}),
+                         [](const ::testing::TestParamInfo<CyclideRefusedCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(CyclideTest, NotANumberIsStored) {
     TCyclide cyclide;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -92,78 +93,107 @@ TEST(CylinderPlaneTest, DefaultFigures) {
 
 // The plane lies at the distance g from the origin, and the centre of the cylinder's
 // bottom circle the vertical distance T above it.
-TEST(CylinderPlaneTest, PlaneTouchesTheConstruction) {
-    struct Case {
-        double diameter, slant, distance;
-    };
-    const Case cases[] = {{0.2, 30, 0.1}, {0.5, 10, 0.3}, {1.0, 60, 0.05}, {0.3, 89, 0.2}};
-    for (const Case& c : cases) {
-        TCylinderPlane blend;
-        blend.setDiameter(c.diameter);
-        blend.setSlant(c.slant);
-        blend.setDistance(c.distance);
-        const std::vector<TPoint4> corners = netOf(blend.planePart(), 4);
-        const double alpha = c.slant / 180 * 3.141592653589793;
-        // The plane's normal (−sin α, 0, cos α), pointing up.
-        const double nx = -std::sin(alpha), nz = std::cos(alpha);
-        const double g = blend.blendPart().k();
-        const double m = blend.blendPart().e();
-        const double offset = nx * corners[0].x + nz * corners[0].z;
-        EXPECT_NEAR(std::abs(offset), g, 1e-9 * (1 + g)) << c.slant;
-        for (const TPoint4& corner : corners)
-            EXPECT_NEAR(nx * corner.x + nz * corner.z, offset, 1e-9 * (1 + g));
-        // The plane's height below the axis point (m, 0, 0).
-        EXPECT_NEAR(-(offset - nx * m) / nz, c.distance, 1e-9 * (1 + m)) << c.slant;
-    }
+struct CylinderPlaneTouchCase {
+    const char* name;
+    double diameter, slant, distance;
+};
+
+void PrintTo(const CylinderPlaneTouchCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-TEST(CylinderPlaneTest, BlendEdgeIsTheCylinderBottomCircle) {
-    struct Case {
-        double diameter, slant, distance;
-    };
-    const Case cases[] = {{0.2, 30, 0.1}, {0.5, 10, 0.3}, {1.0, 75, 0.05}};
-    for (const Case& c : cases) {
-        TCylinderPlane blend;
-        blend.setSamples(6);
-        blend.setDiameter(c.diameter);
-        blend.setSlant(c.slant);
-        blend.setDistance(c.distance);
-        const double r = 0.5 * c.diameter;
+class CylinderPlaneTouchTest : public ::testing::TestWithParam<CylinderPlaneTouchCase> {};
 
-        // The cylinder's samples: radius r about the axis through the average of its two
-        // rim points of weight 1, from z = 0 up. It is drawn first, before the three grids
-        // of 2N strips of the blend's two halves and of the plane.
-        const std::vector<TPoint4> cylinder = netOf(blend.cylinderPart(), 10);
-        const double axisX = 0.5 * (cylinder[0].x + cylinder[2].x);
-        EXPECT_NEAR(axisX, blend.blendPart().e(), 1e-12);
-        const auto strips = drawn(blend, DrawMesh);
-        ASSERT_GT(strips.size(), 3u * 2 * 6);
-        int bottomSamples = 0;
-        for (std::size_t s = 0; s < strips.size() - 3 * 2 * 6; ++s)
-            for (const glrec::Vertex& v : strips[s].vertices) {
-                EXPECT_NEAR(std::hypot(v.x - axisX, v.y), r, 1e-9);
-                EXPECT_GE(v.z, -1e-12);
-                if (std::abs(v.z) < 1e-12)
-                    ++bottomSamples;
-            }
-        EXPECT_GE(bottomSamples, 6);
+TEST_P(CylinderPlaneTouchTest, PlaneTouchesTheConstruction) {
+    const CylinderPlaneTouchCase& c = GetParam();
+    TCylinderPlane blend;
+    blend.setDiameter(c.diameter);
+    blend.setSlant(c.slant);
+    blend.setDistance(c.distance);
+    const std::vector<TPoint4> corners = netOf(blend.planePart(), 4);
+    const double alpha = c.slant / 180 * 3.141592653589793;
+    // The plane's normal (−sin α, 0, cos α), pointing up.
+    const double nx = -std::sin(alpha), nz = std::cos(alpha);
+    const double g = blend.blendPart().k();
+    const double m = blend.blendPart().e();
+    const double offset = nx * corners[0].x + nz * corners[0].z;
+    EXPECT_NEAR(std::abs(offset), g, 1e-9 * (1 + g)) << c.slant;
+    for (const TPoint4& corner : corners)
+        EXPECT_NEAR(nx * corner.x + nz * corner.z, offset, 1e-9 * (1 + g));
+    // The plane's height below the axis point (m, 0, 0).
+    EXPECT_NEAR(-(offset - nx * m) / nz, c.distance, 1e-9 * (1 + m)) << c.slant;
+}
 
-        // The blend's edge u = 0 lies on that bottom circle: part 1 the half y ≥ 0 from
-        // x = m − r to m + r, part 3 the half y ≤ 0 back again.
-        for (int p : {1, 3}) {
-            const TBezierPatch& half = blend.blendPart().part(p);
-            for (int l = 0; l <= 8; ++l) {
-                const TPoint4 edge = positionAt(half, 0, l / 8.0);
-                EXPECT_NEAR(edge.z, 0.0, 1e-12);
-                EXPECT_NEAR(std::hypot(edge.x - axisX, edge.y), r, 1e-9) << c.slant;
-                EXPECT_GE(p == 1 ? edge.y : -edge.y, -1e-12);
-            }
-            const double start = p == 1 ? axisX - r : axisX + r;
-            EXPECT_NEAR(positionAt(half, 0, 0).x, start, 1e-9);
-            EXPECT_NEAR(positionAt(half, 0, 1).x, 2 * axisX - start, 1e-9);
+INSTANTIATE_TEST_SUITE_P(Parameters, CylinderPlaneTouchTest,
+                         ::testing::Values(CylinderPlaneTouchCase{"defaults", 0.2, 30, 0.1},
+                                           CylinderPlaneTouchCase{"shallow", 0.5, 10, 0.3},
+                                           CylinderPlaneTouchCase{"wideAndSteep", 1.0, 60, 0.05},
+                                           CylinderPlaneTouchCase{"steepest", 0.3, 89, 0.2}),
+                         [](const ::testing::TestParamInfo<CylinderPlaneTouchCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct CylinderPlaneEdgeCase {
+    const char* name;
+    double diameter, slant, distance;
+};
+
+void PrintTo(const CylinderPlaneEdgeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CylinderPlaneEdgeTest : public ::testing::TestWithParam<CylinderPlaneEdgeCase> {};
+
+TEST_P(CylinderPlaneEdgeTest, BlendEdgeIsTheCylinderBottomCircle) {
+    const CylinderPlaneEdgeCase& c = GetParam();
+    TCylinderPlane blend;
+    blend.setSamples(6);
+    blend.setDiameter(c.diameter);
+    blend.setSlant(c.slant);
+    blend.setDistance(c.distance);
+    const double r = 0.5 * c.diameter;
+
+    // The cylinder's samples: radius r about the axis through the average of its two
+    // rim points of weight 1, from z = 0 up. It is drawn first, before the three grids
+    // of 2N strips of the blend's two halves and of the plane.
+    const std::vector<TPoint4> cylinder = netOf(blend.cylinderPart(), 10);
+    const double axisX = 0.5 * (cylinder[0].x + cylinder[2].x);
+    EXPECT_NEAR(axisX, blend.blendPart().e(), 1e-12);
+    const auto strips = drawn(blend, DrawMesh);
+    ASSERT_GT(strips.size(), 3u * 2 * 6);
+    int bottomSamples = 0;
+    for (std::size_t s = 0; s < strips.size() - 3 * 2 * 6; ++s)
+        for (const glrec::Vertex& v : strips[s].vertices) {
+            EXPECT_NEAR(std::hypot(v.x - axisX, v.y), r, 1e-9);
+            EXPECT_GE(v.z, -1e-12);
+            if (std::abs(v.z) < 1e-12)
+                ++bottomSamples;
         }
+    EXPECT_GE(bottomSamples, 6);
+
+    // The blend's edge u = 0 lies on that bottom circle: part 1 the half y ≥ 0 from
+    // x = m − r to m + r, part 3 the half y ≤ 0 back again.
+    for (int p : {1, 3}) {
+        const TBezierPatch& half = blend.blendPart().part(p);
+        for (int l = 0; l <= 8; ++l) {
+            const TPoint4 edge = positionAt(half, 0, l / 8.0);
+            EXPECT_NEAR(edge.z, 0.0, 1e-12);
+            EXPECT_NEAR(std::hypot(edge.x - axisX, edge.y), r, 1e-9) << c.slant;
+            EXPECT_GE(p == 1 ? edge.y : -edge.y, -1e-12);
+        }
+        const double start = p == 1 ? axisX - r : axisX + r;
+        EXPECT_NEAR(positionAt(half, 0, 0).x, start, 1e-9);
+        EXPECT_NEAR(positionAt(half, 0, 1).x, 2 * axisX - start, 1e-9);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Parameters, CylinderPlaneEdgeTest,
+                         ::testing::Values(CylinderPlaneEdgeCase{"defaults", 0.2, 30, 0.1},
+                                           CylinderPlaneEdgeCase{"shallow", 0.5, 10, 0.3},
+                                           CylinderPlaneEdgeCase{"wideAndSteep", 1.0, 75, 0.05}),
+                         [](const ::testing::TestParamInfo<CylinderPlaneEdgeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(CylinderPlaneTest, SteepSlantStaysFinite) {
     TCylinderPlane blend;
