@@ -1,6 +1,7 @@
 #ifndef TESSALINE_NURBS_PATCH_H
 #define TESSALINE_NURBS_PATCH_H
 
+#include "cache.h"
 #include "patch.h"
 
 #include <cstddef>
@@ -36,11 +37,14 @@ public:
     void loadSpherePreset(double radius, const TPoint4& centre);
     void makeCylinder(double diameter, const TPoint4& base);
 
-    // De Boor on the local net of one span pair; derivatives with respect to the
-    // span-local parameters.
+    // De Boor on the local net of one span pair, point by point: the reference that the
+    // sampling and the drawing agree with. localNet holds (p + 1)(q + 1) points, uWindow
+    // 2p + 2 and vWindow 2q + 2 knots; shorter arrays throw std::out_of_range. The result is
+    // homogeneous; du and dv are the derivatives with respect to the span-local parameters.
     TPoint4 evaluate(double u, double v, const std::vector<TPoint4>& localNet,
                      const std::vector<double>& uWindow, const std::vector<double>& vWindow,
                      TPoint4& du, TPoint4& dv) const;
+    // The same reduction with one argument per level: at least p u- and q v-arguments.
     TPoint4 blossom(const std::vector<double>& uArguments, const std::vector<double>& vArguments,
                     const std::vector<TPoint4>& localNet, const std::vector<double>& uWindow,
                     const std::vector<double>& vWindow) const;
@@ -49,10 +53,19 @@ public:
     // Whether the sample grids match the current state, and the grids themselves: one
     // point grid and one normal grid of n·n entries per non-empty span pair.
     bool isEvaluated() const;
-    // The samples n per span and direction that the grids hold: N while all span pairs
-    // together stay within maxGridSamples, else the largest n ≥ 2 that keeps them within.
+    // The samples n per span and direction that the grids take for the current state: N
+    // while all span pairs' grids together hold at most maxGridSamples, else the largest
+    // n ≥ 2 that keeps them within.
     int gridSamples() const;
-    static constexpr std::size_t maxGridSamples = std::size_t(1) << 20;
+    // The draw budget, set by what Mesa's software GL paints in the program's window (Xvfb,
+    // llvmpipe): about 1.3 µs per lit triangle and per mesh strip, two triangles per sample
+    // in a large grid, against 20–25 ms for the Bézier patch of 40 × 40 points at N = 99.
+    // 2^14 samples (1.7 times the other kinds' largest grids) keep every capped grid within
+    // about twice that paint; 2^15 took up to 3 times at degree 90–97, 2^17 up to 5. The
+    // 99 × 99 net of degree 1 is at the floor of 2 × 2 per span pair already, 38,416
+    // samples. Weighing the samples by degree is not needed: under this budget the
+    // slowest frame of the model (resample and draw, degree 97) takes about 13 ms.
+    static constexpr std::size_t maxGridSamples = std::size_t(1) << 14;
     const std::vector<std::vector<TPoint4>>& pointGrids() const;
     const std::vector<std::vector<TPoint4>>& normalGrids() const;
 
@@ -62,15 +75,12 @@ public:
                                     std::uint32_t count);
 
 private:
-    struct TSpanPair;
     struct THighlightSpans;
+    struct TSampling;
 
     // What the highlight and the iso-curves show, kept until the patch or the highlight
     // changes: a repaint that changes nothing computes none of it again.
-    struct THighlightCache {
-        bool valid = false;
-        double u = 0;
-        double v = 0;
+    struct THighlight {
         bool shown = false;
         TPoint4 point{0, 0, 0, 0};
         TPoint4 du{0, 0, 0, 0};
@@ -84,18 +94,17 @@ private:
     void changed();
     void resetNet();
     void normaliseKnots();
-    TSpanPair spanPair(unsigned s, unsigned t) const;
+    void sampleByEvaluate(const TSampling& sampling) const;
+    void sampleByContraction(const TSampling& sampling);
     void localNet(unsigned s, unsigned t, std::vector<TPoint4>& net) const;
+    TPoint4 evaluateInSpans(unsigned s, unsigned t, double u, double v, TPoint4& du,
+                            TPoint4& dv) const;
     void drawSurfaceGrids() const;
     void drawMeshGrids() const;
     bool findHighlightSpans(const TBarycentric& highlight, THighlightSpans& spans) const;
-    const THighlightCache& highlightFor(const TBarycentric& highlight);
+    void computeHighlight(const TBarycentric& highlight, THighlight& shown) const;
     void drawHighlightElements(const TBarycentric& highlight, int flags);
-    void drawIsolines(const THighlightCache& cache) const;
-    std::vector<TPoint4> uCurvePolygon(const THighlightSpans& spans, const TSpanPair& pair) const;
-    std::vector<TPoint4> vCurvePolygon(const THighlightSpans& spans, const TSpanPair& pair) const;
-    std::vector<TPoint4> uCurveStrip(unsigned s, const THighlightSpans& spans) const;
-    std::vector<TPoint4> vCurveStrip(unsigned t, const THighlightSpans& spans) const;
+    void drawIsolines(const THighlight& shown) const;
 
     std::uint32_t degreeU;
     std::uint32_t degreeV;
@@ -108,7 +117,11 @@ private:
     std::vector<std::vector<TPoint4>> normals;
     bool evaluated;
     bool smooth;
-    THighlightCache highlightCache;
+    // The n per span and direction that the grids were built with.
+    int builtGridSamples;
+    // The net contracted in one direction, kept from one sampling to the next.
+    std::vector<double> contractionWork;
+    TCache<TParameterPair, THighlight> highlightCache;
 };
 
 #endif
