@@ -1,9 +1,9 @@
 #include "nurbsPatch.h"
 
-#include "bernstein.h"
 #include "drawing.h"
 #include "gridView.h"
 #include "knotSpans.h"
+#include "nurbsCurves.h"
 #include "nurbsSampling.h"
 #include "picking.h"
 #include "rationalDerivative.h"
@@ -30,7 +30,9 @@ constexpr double sampleBackOff = 1e-7;
 constexpr double isolineBackOff = 1e-4;
 
 // The working copy of a local net reduced by de Boor's algorithm. Point (a, b), a along
-// u and b along v, is element a + b·(p + 1); every access is checked.
+// u and b along v, is element a + b·(p + 1). Each step checks once that the net and the
+// window hold what it reads and writes, then works on rows through plain pointers: the
+// reference evaluations of the tests run it millions of times.
 class TDeBoorNet {
 public:
     TDeBoorNet(const std::vector<TPoint4>& localNet, unsigned p)
@@ -40,20 +42,31 @@ public:
 
     TPoint4& at(std::size_t a, std::size_t b) { return net.at(a, b); }
 
-    // One de Boor step in u at level i on the rows firstRow … lastRow.
+    // One de Boor step in u at level i on the rows firstRow … lastRow: at k = p down to
+    // p − i + 1, Q[k, b] = lerp(Q[k − 1, b], Q[k, b], α_k).
     void stepU(double u, const std::vector<double>& window, unsigned p, unsigned i,
                unsigned firstRow, unsigned lastRow) {
-        for (unsigned b = firstRow; b <= lastRow; ++b)
+        const std::vector<double>& alpha = alphas(u, window, p, i);
+        at(p, lastRow);
+        for (unsigned b = firstRow; b <= lastRow; ++b) {
+            TPoint4* row = net.row(b);
             for (unsigned k = p; k > p - i; --k)
-                at(k, b) = lerp(at(k - 1, b), at(k, b), alpha(u, window, k, i));
+                row[k] = lerp(row[k - 1], row[k], alpha[k]);
+        }
     }
 
-    // One de Boor step in v at level j on the columns firstColumn … lastColumn.
+    // One de Boor step in v at level j on the columns firstColumn … lastColumn: at
+    // k = q down to q − j + 1, Q[a, k] = lerp(Q[a, k − 1], Q[a, k], β_k).
     void stepV(double v, const std::vector<double>& window, unsigned q, unsigned j,
                unsigned firstColumn, unsigned lastColumn) {
-        for (unsigned a = firstColumn; a <= lastColumn; ++a)
-            for (unsigned k = q; k > q - j; --k)
-                at(a, k) = lerp(at(a, k - 1), at(a, k), alpha(v, window, k, j));
+        const std::vector<double>& beta = alphas(v, window, q, j);
+        at(lastColumn, q);
+        for (unsigned k = q; k > q - j; --k) {
+            const TPoint4* below = net.row(k - 1);
+            TPoint4* row = net.row(k);
+            for (unsigned a = firstColumn; a <= lastColumn; ++a)
+                row[a] = lerp(below[a], row[a], beta[k]);
+        }
     }
 
     // The α of the step at level i and position k.
@@ -62,8 +75,18 @@ public:
     }
 
 private:
+    // The α of every position k = degree − i + 1 … degree of a step at level i, at k.
+    const std::vector<double>& alphas(double x, const std::vector<double>& window, unsigned degree,
+                                      unsigned i) {
+        stepAlphas.resize(std::size_t(degree) + 1);
+        for (unsigned k = degree; k > degree - i; --k)
+            stepAlphas[k] = alpha(x, window, k, i);
+        return stepAlphas;
+    }
+
     std::vector<TPoint4> q;
     TGridView<TPoint4> net;
+    std::vector<double> stepAlphas;
 };
 
 // A count below 2 has no spacing; its single point sits at 0.
@@ -84,97 +107,6 @@ std::vector<TPoint4> dividedByWeight(std::vector<TPoint4> points) {
     for (TPoint4& point : points)
         point = divideByWeight(point);
     return points;
-}
-
-// Σ c[b]·net[start + b·stride], b < width: a line of the net reduced by one direction's
-// basis values (or derivatives) at one parameter. Throws std::out_of_range past the net.
-TPoint4 contractLine(const std::vector<TPoint4>& net, std::size_t start, std::size_t stride,
-                     const double* c, std::size_t width) {
-    TPoint4 sum{0, 0, 0, 0};
-    for (std::size_t b = 0; b < width; ++b)
-        sum = sum + c[b] * net.at(start + b * stride);
-    return sum;
-}
-
-// One direction of the net as the iso-curves read it: the curve along it has degree
-// degree over knots, and its count points stand stride apart in the net; across it the
-// highlight's span starts at line first, the lines acrossStride apart.
-struct TCurveDirection {
-    unsigned degree;
-    const std::vector<double>& knots;
-    std::size_t count;
-    std::size_t stride;
-    std::size_t first;
-    std::size_t acrossStride;
-};
-
-// The de Boor points of the iso-curve along a direction: every line of the net across it
-// reduced at the highlight with c, the other direction's basis values there.
-std::vector<TPoint4> curvePoints(const std::vector<TPoint4>& net, const TCurveDirection& along,
-                                 const double* c, std::size_t width) {
-    std::vector<TPoint4> curve(along.count);
-    for (std::size_t i = 0; i < along.count; ++i)
-        curve[i] = contractLine(net, i * along.stride + along.first * along.acrossStride,
-                                along.acrossStride, c, width);
-    return curve;
-}
-
-// The Bézier piece over span s of the curve with the de Boor points curve.
-std::vector<TPoint4> curvePiece(const std::vector<TPoint4>& curve, const TCurveDirection& along,
-                                unsigned s) {
-    const std::size_t first = std::size_t(s) - along.degree;
-    const std::vector<TPoint4> local(curve.begin() + std::ptrdiff_t(first),
-                                     curve.begin() + std::ptrdiff_t(first + along.degree + 1));
-    return bezierPiece(local, knotWindow(along.knots, s, along.degree), along.degree);
-}
-
-// Bernstein tables kept by their degree and parameter lists: on spans of equal length the
-// strips' span-local parameters agree, so one table serves all of them, in both directions
-// when the degrees agree too. A table is handed out by reference: that holds only until the
-// next one is made, so a caller uses it before asking for another.
-class TBernsteinTables {
-public:
-    const TBernsteinTable& at(unsigned degree, const std::vector<double>& parameters) {
-        for (const TBernsteinTable& table : tables)
-            if (table.degree() == int(degree) && sameParameters(table, parameters))
-                return table;
-        tables.emplace_back();
-        tables.back().compute(int(degree), parameters);
-        return tables.back();
-    }
-
-private:
-    static bool sameParameters(const TBernsteinTable& table, const std::vector<double>& t) {
-        if (table.size() != t.size())
-            return false;
-        for (std::size_t s = 0; s < t.size(); ++s)
-            if (!(table.parameter(s) == t[s]))
-                return false;
-        return true;
-    }
-
-    std::vector<TBernsteinTable> tables;
-};
-
-// The strips of the iso-curve along a direction, one per non-empty span, each through
-// the n vertex parameters of its span evaluated on the span's Bézier piece.
-std::vector<std::vector<TPoint4>> curveStrips(const std::vector<TPoint4>& curve,
-                                              const TCurveDirection& along, int n,
-                                              TBernsteinTables& tables) {
-    std::vector<std::vector<TPoint4>> strips;
-    for (unsigned s : nonEmptySpans(along.knots, along.degree, unsigned(along.count))) {
-        const double a = along.knots.at(s), b = along.knots.at(std::size_t(s) + 1);
-        std::vector<double> local = spanParameters(along.knots, s, n, isolineBackOff);
-        for (double& t : local)
-            t = (t - a) / (b - a);
-        const std::vector<TPoint4> piece = curvePiece(curve, along, s);
-        const TBernsteinTable& table = tables.at(along.degree, local);
-        std::vector<TPoint4> strip(local.size());
-        for (std::size_t k = 0; k < strip.size(); ++k)
-            strip[k] = divideByWeight(table.point(k, piece));
-        strips.push_back(std::move(strip));
-    }
-    return strips;
 }
 
 } // namespace
@@ -770,8 +702,8 @@ void TNurbsPatch::computeHighlight(const TBarycentric& highlight, THighlight& sh
     if (samples() < 2)
         return;
     TBernsteinTables tables;
-    shown.uStrips = curveStrips(uCurve, alongU, samples(), tables);
-    shown.vStrips = curveStrips(vCurve, alongV, samples(), tables);
+    shown.uStrips = curveStrips(uCurve, alongU, samples(), isolineBackOff, tables);
+    shown.vStrips = curveStrips(vCurve, alongV, samples(), isolineBackOff, tables);
 }
 
 void TNurbsPatch::drawHighlightElements(const TBarycentric& highlight, int flags) {

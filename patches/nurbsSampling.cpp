@@ -77,37 +77,3 @@ TRationalSample finishSample(const THomogeneousSample& sums) {
     };
     return {point, derivative(sums.first), derivative(sums.second)};
 }
-
-std::vector<TPoint4> bezierPiece(const std::vector<TPoint4>& d, const std::vector<double>& window,
-                                 unsigned degree) {
-    const unsigned p = degree;
-    d.at(p);
-    window.at(2 * std::size_t(p) + 1);
-    const double a = window[p];
-    const double b = window[std::size_t(p) + 1];
-
-    // The de Boor triangle at the start a: after r steps point p is the blossom at r copies
-    // of a and the knots window[p + 1 … 2p − r]. Taken for r = p … 0 these are the de Boor
-    // points of the span once a is a knot p times over.
-    std::vector<TPoint4> e(d.begin(), d.begin() + std::ptrdiff_t(p) + 1);
-    std::vector<TPoint4> g(e.size());
-    g[p] = e[p];
-    for (unsigned r = 1; r <= p; ++r) {
-        const unsigned i = p - r + 1;
-        for (unsigned k = p; k >= r; --k)
-            e[k] = lerp(e[k - 1], e[k], deBoorAlpha(a, window[k], window[k + i]));
-        g[p - r] = e[p];
-    }
-
-    // The triangle at the end b on those points, whose knots below the span are all a: after
-    // r steps point r is the blossom at r copies of b and p − r copies of a.
-    std::vector<TPoint4> piece(g.size());
-    piece[0] = g[0];
-    for (unsigned r = 1; r <= p; ++r) {
-        const unsigned i = p - r + 1;
-        for (unsigned k = p; k >= r; --k)
-            g[k] = lerp(g[k - 1], g[k], deBoorAlpha(b, a, window[k + i]));
-        piece[r] = g[r];
-    }
-    return piece;
-}

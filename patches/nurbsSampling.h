@@ -2,8 +2,8 @@
 #define TESSALINE_NURBS_SAMPLING_H
 
 // The numerical steps of the NURBS patch's sampling: the de Boor α, the span basis tables,
-// the contraction of a net with two directions' tables, the finishing step from the
-// homogeneous sums, and the Bézier pieces of a curve that the iso-curves are drawn from.
+// the contraction of a net with two directions' tables, and the finishing step from the
+// homogeneous sums. The iso-curves build on these in nurbsCurves.h.
 
 #include "point4.h"
 
@@ -92,14 +92,6 @@ struct TRationalSample {
     TPoint4 second;
 };
 TRationalSample finishSample(const THomogeneousSample& sums);
-
-// The Bézier control points over the span [window[degree], window[degree + 1]] of the curve
-// whose de Boor points for that span are d[0 … degree]: point k is the blossom at k copies of
-// the span's end and degree − k copies of its start. The start is inserted degree times, then
-// the end, each by one de Boor triangle. d must hold degree + 1 points and window
-// 2·degree + 2 knots (std::out_of_range otherwise); the span must not be empty.
-std::vector<TPoint4> bezierPiece(const std::vector<TPoint4>& d, const std::vector<double>& window,
-                                 unsigned degree);
 
 // ---- contractSpanGrids ------------------------------------------------------------------
 

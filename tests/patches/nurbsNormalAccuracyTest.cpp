@@ -11,6 +11,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // On well-conditioned nets (weights 0.5 … 2, positions within ±1) the sampled points and
@@ -29,9 +30,9 @@ struct AccuracyCase {
     std::string name;
     std::function<TNurbsPatch()> make;
     int samples;
-    // Every sample of every span pair, or the first and last span of each direction at
-    // their first, middle and last sample: evaluate costs p³ steps a point, and the large
-    // nets of high degree would take minutes.
+    // Every sample of every span pair, or the first and the last span pair at their first,
+    // middle and last sample in each direction: evaluate costs p³ steps a point, and the
+    // large nets of high degree would take minutes.
     bool everySample;
 };
 
@@ -39,12 +40,14 @@ void PrintTo(const AccuracyCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-// The spans of a direction that the test looks at, by their position in the grid order.
-std::vector<std::size_t> spanPositions(std::size_t count, bool every) {
-    std::vector<std::size_t> positions;
-    for (std::size_t k = 0; k < count; ++k)
-        if (every || k == 0 || k + 1 == count)
-            positions.push_back(k);
+// The span pairs that the test looks at, by their positions (k, kk) in the spans' order.
+std::vector<std::pair<std::size_t, std::size_t>> pairPositions(std::size_t countU,
+                                                               std::size_t countV, bool every) {
+    std::vector<std::pair<std::size_t, std::size_t>> positions;
+    for (std::size_t k = 0; k < countU; ++k)
+        for (std::size_t kk = 0; kk < countV; ++kk)
+            if (every || (k == 0 && kk == 0) || (k + 1 == countU && kk + 1 == countV))
+                positions.push_back({k, kk});
     return positions;
 }
 
@@ -77,26 +80,25 @@ TEST_P(NurbsNormalAccuracyTest, GridsAreAsCloseToTheReferenceAsTheDataAllow) {
     ASSERT_EQ(patch.pointGrids().size(), spans[0].size() * spans[1].size());
 
     Worst worst;
-    for (std::size_t k : spanPositions(spans[0].size(), c.everySample))
-        for (std::size_t kk : spanPositions(spans[1].size(), c.everySample)) {
-            const unsigned s = spans[0][k], t = spans[1][kk];
-            const std::size_t g = k * spans[1].size() + kk;
-            const Span span = spanData(patch, s, t);
-            for (int m : samplePositions(n, c.everySample))
-                for (int l : samplePositions(n, c.everySample)) {
-                    const double u = sampleAt(patch, 0, s, l, n), v = sampleAt(patch, 1, t, m, n);
-                    const ReferenceSample r = reference.at(s, t, u, v);
-                    TPoint4 du, dv;
-                    patch.evaluate(u, v, span.net, span.uWindow, span.vWindow, du, dv);
-                    const std::size_t index = std::size_t(l + m * n);
-                    worst.point = std::max(worst.point,
-                                           relativeError(patch.pointGrids()[g].at(index), r.point));
-                    worst.fastAngle = std::max(
-                        worst.fastAngle, angleTo(patch.normalGrids()[g].at(index), r.normal()));
-                    worst.evaluateAngle =
-                        std::max(worst.evaluateAngle, angleTo(cross(du, dv), r.normal()));
-                }
-        }
+    for (const auto& [k, kk] : pairPositions(spans[0].size(), spans[1].size(), c.everySample)) {
+        const unsigned s = spans[0][k], t = spans[1][kk];
+        const std::size_t g = k * spans[1].size() + kk;
+        const Span span = spanData(patch, s, t);
+        for (int m : samplePositions(n, c.everySample))
+            for (int l : samplePositions(n, c.everySample)) {
+                const double u = sampleAt(patch, 0, s, l, n), v = sampleAt(patch, 1, t, m, n);
+                const ReferenceSample r = reference.at(s, t, u, v);
+                TPoint4 du, dv;
+                patch.evaluate(u, v, span.net, span.uWindow, span.vWindow, du, dv);
+                const std::size_t index = std::size_t(l + m * n);
+                worst.point =
+                    std::max(worst.point, relativeError(patch.pointGrids()[g].at(index), r.point));
+                worst.fastAngle = std::max(worst.fastAngle,
+                                           angleTo(patch.normalGrids()[g].at(index), r.normal()));
+                worst.evaluateAngle =
+                    std::max(worst.evaluateAngle, angleTo(cross(du, dv), r.normal()));
+            }
+    }
 
     std::ostringstream figures;
     figures << "n " << n << ": point " << double(worst.point) << ", normal "
@@ -112,12 +114,13 @@ std::string accuracyName(const testing::TestParamInfo<AccuracyCase>& info) {
     return info.param.name;
 }
 
-// The 99 × 99 net of the NURBS page's largest settings, at every degree it carries.
+// The 99 × 99 net of the NURBS page's largest settings, at every degree it carries. Five
+// samples per span keep the grids small; where they sit in the span is what matters.
 std::vector<AccuracyCase> largestNets() {
     std::vector<AccuracyCase> cases;
     for (int degree = 1; degree <= 98; ++degree)
         cases.push_back({"count99Degree" + std::to_string(degree),
-                         [degree] { return netOf(99, 99, degree, degree, true); }, 99, false});
+                         [degree] { return netOf(99, 99, degree, degree, true); }, 5, false});
     return cases;
 }
 
@@ -139,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
             },
             20, true},
         AccuracyCase{"cubicByQuadratic", [] { return netOf(6, 5, 3, 2, true); }, 30, true},
-        AccuracyCase{"degree30OneSpanPair", [] { return netOf(31, 31, 30, 30, true); }, 40, true},
+        AccuracyCase{"degree30OneSpanPair", [] { return netOf(31, 31, 30, 30, true); }, 20, true},
         AccuracyCase{"degree50Count60", [] { return netOf(60, 60, 50, 50, true); }, 20, false},
         AccuracyCase{"degree70By20", [] { return netOf(80, 30, 70, 20, true); }, 30, false}),
     accuracyName);

@@ -306,9 +306,12 @@ std::vector<IsoCurveCase> isoCurveCases() {
 INSTANTIATE_TEST_SUITE_P(HardNets, NurbsIsoCurveTest, testing::ValuesIn(isoCurveCases()),
                          isoCurveName);
 
-// At degree 98 the highlight, the ends and middle of both polygons, and every vertex of
-// both strips.
-TEST(NurbsIsoCurveTest, DegreeNinetyEight) {
+// At degree 98 the highlight, the ends and the middle of a polygon, and every vertex of its
+// strip, one direction at a time.
+class NurbsDegreeNinetyEightTest : public testing::TestWithParam<int> {};
+
+TEST_P(NurbsDegreeNinetyEightTest, HighlightPolygonAndStripMatchEvaluateAndBlossom) {
+    const int dir = GetParam();
     TNurbsPatch patch = degreeNinetyEight.make();
     patch.setSamples(99);
     const Highlight h = highlightAt(patch, 0.37, 0.61);
@@ -319,29 +322,33 @@ TEST(NurbsIsoCurveTest, DegreeNinetyEight) {
     const std::vector<glrec::Primitive> strips = glrec::primitives(GL_LINE_STRIP);
     ASSERT_EQ(strips.size(), 4u);
     const Span span = spanData(patch, h.sU, h.sV);
-    for (int dir = 0; dir < 2; ++dir) {
-        ASSERT_EQ(strips[std::size_t(dir)].vertices.size(), 99u);
-        for (unsigned k : {0u, 1u, 49u, 97u, 98u}) {
-            const unsigned s = dir == 0 ? h.sU : h.sV;
-            const std::vector<double> ends = endArguments(patch, dir, s, k);
-            const std::vector<double> across(98, dir == 0 ? h.vStar : h.uStar);
-            const TPoint4 b =
-                dir == 0 ? patch.blossom(ends, across, span.net, span.uWindow, span.vWindow)
-                         : patch.blossom(across, ends, span.net, span.uWindow, span.vWindow);
-            EXPECT_TRUE(matchesOracle(strips[std::size_t(dir)].vertices[k], divideByWeight(b)))
-                << dir << " polygon point " << k;
-        }
-        ASSERT_EQ(strips[2 + std::size_t(dir)].vertices.size(), 99u);
-        for (int k = 0; k < 99; ++k) {
-            const double along = isolineAt(patch, dir, dir == 0 ? h.sU : h.sV, k, 99);
-            TPoint4 du, dv;
-            EXPECT_TRUE(matchesOracle(strips[2 + std::size_t(dir)].vertices[std::size_t(k)],
-                                      divideByWeight(patch.evaluate(
-                                          dir == 0 ? along : h.uStar, dir == 1 ? along : h.vStar,
+    const std::size_t polygon = std::size_t(dir), strip = 2 + std::size_t(dir);
+    const unsigned s = dir == 0 ? h.sU : h.sV;
+    ASSERT_EQ(strips[polygon].vertices.size(), 99u);
+    for (unsigned k : {0u, 1u, 49u, 97u, 98u}) {
+        const std::vector<double> ends = endArguments(patch, dir, s, k);
+        const std::vector<double> across(98, dir == 0 ? h.vStar : h.uStar);
+        const TPoint4 b = dir == 0
+                              ? patch.blossom(ends, across, span.net, span.uWindow, span.vWindow)
+                              : patch.blossom(across, ends, span.net, span.uWindow, span.vWindow);
+        EXPECT_TRUE(matchesOracle(strips[polygon].vertices[k], divideByWeight(b)))
+            << "polygon point " << k;
+    }
+    ASSERT_EQ(strips[strip].vertices.size(), 99u);
+    for (int k = 0; k < 99; ++k) {
+        const double along = isolineAt(patch, dir, s, k, 99);
+        TPoint4 du, dv;
+        EXPECT_TRUE(matchesOracle(
+            strips[strip].vertices[std::size_t(k)],
+            divideByWeight(patch.evaluate(dir == 0 ? along : h.uStar, dir == 1 ? along : h.vStar,
                                           span.net, span.uWindow, span.vWindow, du, dv))))
-                << dir << " strip vertex " << k;
-        }
+            << "strip vertex " << k;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Directions, NurbsDegreeNinetyEightTest, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? "alongU" : "alongV";
+                         });
 
 } // namespace

@@ -67,17 +67,24 @@ ReferenceBasis ReferenceSurface::basis(int dir, unsigned s, double x) const {
 }
 
 ReferenceSample ReferenceSurface::at(const ReferenceBasis& bu, const ReferenceBasis& bv) const {
-    // The homogeneous surface and its two partial derivatives.
+    // The homogeneous surface and its two partial derivatives, row by row of the net.
+    bu.derivative.at(bu.span);
     std::array<Long, 4> a{}, au{}, av{};
-    for (unsigned j = bv.span - unsigned(q); j <= bv.span; ++j)
+    for (unsigned j = bv.span - unsigned(q); j <= bv.span; ++j) {
+        std::array<Long, 4> row{}, rowU{};
         for (unsigned i = bu.span - unsigned(p); i <= bu.span; ++i) {
             const std::array<Long, 4>& c = net.at(i + j * countU);
             for (int k = 0; k < 4; ++k) {
-                a[k] += bu.value.at(i) * bv.value.at(j) * c[k];
-                au[k] += bu.derivative.at(i) * bv.value.at(j) * c[k];
-                av[k] += bu.value.at(i) * bv.derivative.at(j) * c[k];
+                row[k] += bu.value[i] * c[k];
+                rowU[k] += bu.derivative[i] * c[k];
             }
         }
+        for (int k = 0; k < 4; ++k) {
+            a[k] += bv.value.at(j) * row[k];
+            au[k] += bv.value[j] * rowU[k];
+            av[k] += bv.derivative.at(j) * row[k];
+        }
+    }
     // x = a / w, so ∂x = (∂a − x·∂w) / w; the span lengths make the derivatives span-local.
     ReferenceSample r{};
     for (int k = 0; k < 3; ++k) {
