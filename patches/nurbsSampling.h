@@ -77,8 +77,9 @@ struct THomogeneousSample {
 // derivatives, eight numbers), shared by every span of the second direction; each sample then
 // sums second.degree + 1 of those with the second direction's basis, twelve multiply-adds
 // each. work keeps its storage from one call to the next. Throws std::out_of_range when the
-// net holds fewer points than the two directions' counts and strides reach, or a span has
-// fewer than degree points before it.
+// net holds fewer points than the two directions' counts and strides reach, a span has
+// fewer than degree points before it or none at it, or the bases do not match the spans
+// one for one at the direction's degree.
 template <typename Visit>
 void contractSpanGrids(const std::vector<TPoint4>& net, const TSampledDirection& first,
                        const TSampledDirection& second, std::vector<double>& work, Visit visit);
@@ -97,16 +98,21 @@ TRationalSample finishSample(const THomogeneousSample& sums);
 
 namespace nurbsSampling {
 
-// The last net element that the directions reach, refused when the net is shorter.
+// The checks that contractSpanGrids makes once, before its loops that index unchecked.
 inline void requireNet(const std::vector<TPoint4>& net, const TSampledDirection& first,
                        const TSampledDirection& second) {
-    if (first.count == 0 || second.count == 0)
-        return;
-    net.at((first.count - 1) * first.stride + (second.count - 1) * second.stride);
-    for (const TSampledDirection* direction : {&first, &second})
+    if (first.count != 0 && second.count != 0)
+        net.at((first.count - 1) * first.stride + (second.count - 1) * second.stride);
+    for (const TSampledDirection* direction : {&first, &second}) {
         for (unsigned s : direction->spans)
             if (s < direction->degree || s >= direction->count)
                 throw std::out_of_range("a sampled span reaches outside the net");
+        if (direction->bases.size() != direction->spans.size())
+            throw std::out_of_range("a sampled span has no basis table");
+        for (const TSpanBasis& basis : direction->bases)
+            if (basis.width() != std::size_t(direction->degree) + 1)
+                throw std::out_of_range("a basis table of another degree");
+    }
 }
 
 } // namespace nurbsSampling

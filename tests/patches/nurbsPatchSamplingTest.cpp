@@ -67,6 +67,17 @@ const Net unclamped{"unclampedUnevenKnots",
                         return patch;
                     },
                     false};
+// Clamped knots and a corner point at infinity: the corner samples lie at infinity, where
+// the grids take evaluate's own sample.
+const Net cornerAtInfinity{"cornerAtInfinity",
+                           [] {
+                               TNurbsPatch patch = netOf(5, 4, 2, 2, true);
+                               setKnots(patch, 0, {0, 0, 0, 1, 2, 3, 3, 3});
+                               setKnots(patch, 1, {0, 0, 0, 1, 2, 2, 2});
+                               patch.setControlPoint(TIndex(true, 0), {1, -0.5, 0.25, 0});
+                               return patch;
+                           },
+                           true};
 const Net degreeOne{"degreeOneRational", [] { return netOf(5, 4, 1, 1, true); }, false};
 const Net degreeFiveByOne{"degreeFiveByOne", [] { return netOf(8, 3, 5, 1, true); }, false};
 const Net degreeThirty{"degreeThirtyOneSpanPair", [] { return netOf(31, 31, 30, 30, true); },
@@ -146,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SamplingCase{&spherePreset, 2, 2}, SamplingCase{&spherePreset, 99, 45},
                     SamplingCase{&repeatedKnots, 2, 2}, SamplingCase{&repeatedKnots, 99, 52},
                     SamplingCase{&unclamped, 2, 2}, SamplingCase{&unclamped, 99, 42},
+                    SamplingCase{&cornerAtInfinity, 2, 2}, SamplingCase{&cornerAtInfinity, 99, 52},
                     SamplingCase{&degreeOne, 2, 2}, SamplingCase{&degreeOne, 99, 36},
                     SamplingCase{&degreeFiveByOne, 2, 2}, SamplingCase{&degreeFiveByOne, 99, 52},
                     SamplingCase{&degreeThirty, 2, 2}, SamplingCase{&degreeThirty, 99, 99},
@@ -286,13 +298,15 @@ TEST_P(NurbsIsoCurveTest, HighlightPolygonsAndStripsMatchEvaluateAndBlossom) {
 // 1e-7 before it). The reference blossoms cost (p + 1)·p·q·(p + q) steps, so the polygons
 // of degree 98 are checked below at a few points only.
 std::vector<IsoCurveCase> isoCurveCases() {
-    const Net* nets[] = {&cubicByQuadratic, &cylinder,  &spherePreset,    &repeatedKnots,
-                         &unclamped,        &degreeOne, &degreeFiveByOne, &degreeThirty};
+    const Net* nets[] = {&cubicByQuadratic, &cylinder,        &spherePreset,
+                         &repeatedKnots,    &unclamped,       &cornerAtInfinity,
+                         &degreeOne,        &degreeFiveByOne, &degreeThirty};
     struct Where {
         double fu, fv;
         const char* name;
     };
-    const Where places[] = {{0.37, 0.61, "insideSpans"},
+    const Where places[] = {{0.0, 0.0, "domainStart"},
+                            {0.37, 0.61, "insideSpans"},
                             {0.5, 0.5, "middle"},
                             {1.0 / 3, 0.5, "thirdAlongU"},
                             {1.0, 1.0, "domainEnd"}};
