@@ -57,15 +57,16 @@ public:
     // while all span pairs' grids together hold at most maxGridSamples, else the largest
     // n ≥ 2 that keeps them within.
     int gridSamples() const;
-    // The draw budget, set by what Mesa's software GL paints in the program's window (Xvfb,
-    // llvmpipe): about 1.3 µs per lit triangle and per mesh strip, two triangles per sample
-    // in a large grid, against 20–25 ms for the Bézier patch of 40 × 40 points at N = 99.
-    // 2^14 samples (1.7 times the other kinds' largest grids) keep every capped grid within
-    // about twice that paint; 2^15 took up to 3 times at degree 90–97, 2^17 up to 5. The
-    // 99 × 99 net of degree 1 is at the floor of 2 × 2 per span pair already, 38,416
-    // samples. Weighing the samples by degree is not needed: under this budget the
-    // slowest frame of the model (resample and draw, degree 97) takes about 13 ms.
-    static constexpr std::size_t maxGridSamples = std::size_t(1) << 14;
+    // The draw budget: all grids together hold no more samples than one grid of 100 × 100,
+    // about the other kinds' largest (99 × 99 at N = 99). It is set by what Mesa's software
+    // GL paints in the program's window under Xvfb: about 1.3 µs per lit triangle and per mesh
+    // strip, two triangles per sample in a large grid, against 20–25 ms for the Bézier patch
+    // of 40 × 40 points at N = 99. With 10,000 samples every capped grid of the 99 × 99 net
+    // painted within 1.5 times that, but those at the floor of 2 × 2 per span pair (degrees
+    // below 49, at most 38,416 samples and 2.2 times at degree 1); 2^14 took up to 2.2 times
+    // at degree 97, 2^17 up to 5. Under this budget the model's slowest frame (resample and
+    // draw) takes about 10 ms, so the samples need no weighing by degree.
+    static constexpr std::size_t maxGridSamples = 10000;
     const std::vector<std::vector<TPoint4>>& pointGrids() const;
     const std::vector<std::vector<TPoint4>>& normalGrids() const;
 

@@ -574,14 +574,14 @@ TEST_P(NurbsCappedGridTest, LargestSettingsDrawCappedGrids) {
     glrec::reset();
 }
 
-// Degrees 1 and 10 sit at the floor of 2 × 2; from degree 35 on (64² pairs of 2 × 2 fill the
+// Degrees 1 and 10 sit at the floor of 2 × 2; from degree 49 on (50² pairs of 2 × 2 fill the
 // budget exactly) the budget sets n.
 INSTANTIATE_TEST_SUITE_P(Degrees, NurbsCappedGridTest,
                          testing::Values(CappedCase{1, 98 * 98, 2, true},
                                          CappedCase{10, 89 * 89, 2, true},
-                                         CappedCase{40, 59 * 59, 2, false},
-                                         CappedCase{90, 9 * 9, 14, false},
-                                         CappedCase{97, 2 * 2, 64, false}),
+                                         CappedCase{49, 50 * 50, 2, false},
+                                         CappedCase{90, 9 * 9, 11, false},
+                                         CappedCase{97, 2 * 2, 50, false}),
                          [](const testing::TestParamInfo<CappedCase>& info) {
                              return "degree" + std::to_string(info.param.degree);
                          });
@@ -609,10 +609,10 @@ TEST_P(NurbsGridBudgetTest, CapStartsAboveTheBudget) {
     EXPECT_EQ(patch.samples(), c.samples);
 }
 
-// Four span pairs: 4 · 64² is exactly the budget of 2^14 samples.
+// Four span pairs: 4 · 50² is exactly the budget of 10,000 samples.
 INSTANTIATE_TEST_SUITE_P(SampleCounts, NurbsGridBudgetTest,
-                         testing::Values(BudgetCase{2, 2}, BudgetCase{64, 64}, BudgetCase{65, 64},
-                                         BudgetCase{2000, 64}),
+                         testing::Values(BudgetCase{2, 2}, BudgetCase{50, 50}, BudgetCase{51, 50},
+                                         BudgetCase{2000, 50}),
                          [](const testing::TestParamInfo<BudgetCase>& info) {
                              return "N" + std::to_string(info.param.samples);
                          });

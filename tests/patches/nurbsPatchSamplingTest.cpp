@@ -152,14 +152,14 @@ TEST_P(NurbsSamplingTest, EverySampleMatchesEvaluateAndEveryNormalTheReference) 
 
 INSTANTIATE_TEST_SUITE_P(
     HardNets, NurbsSamplingTest,
-    testing::Values(SamplingCase{&cubicByQuadratic, 2, 2}, SamplingCase{&cubicByQuadratic, 99, 42},
-                    SamplingCase{&cylinder, 2, 2}, SamplingCase{&cylinder, 99, 90},
-                    SamplingCase{&spherePreset, 2, 2}, SamplingCase{&spherePreset, 99, 45},
-                    SamplingCase{&repeatedKnots, 2, 2}, SamplingCase{&repeatedKnots, 99, 52},
-                    SamplingCase{&unclamped, 2, 2}, SamplingCase{&unclamped, 99, 42},
-                    SamplingCase{&cornerAtInfinity, 2, 2}, SamplingCase{&cornerAtInfinity, 99, 52},
-                    SamplingCase{&degreeOne, 2, 2}, SamplingCase{&degreeOne, 99, 36},
-                    SamplingCase{&degreeFiveByOne, 2, 2}, SamplingCase{&degreeFiveByOne, 99, 52},
+    testing::Values(SamplingCase{&cubicByQuadratic, 2, 2}, SamplingCase{&cubicByQuadratic, 99, 33},
+                    SamplingCase{&cylinder, 2, 2}, SamplingCase{&cylinder, 99, 70},
+                    SamplingCase{&spherePreset, 2, 2}, SamplingCase{&spherePreset, 99, 35},
+                    SamplingCase{&repeatedKnots, 2, 2}, SamplingCase{&repeatedKnots, 99, 40},
+                    SamplingCase{&unclamped, 2, 2}, SamplingCase{&unclamped, 99, 33},
+                    SamplingCase{&cornerAtInfinity, 2, 2}, SamplingCase{&cornerAtInfinity, 99, 40},
+                    SamplingCase{&degreeOne, 2, 2}, SamplingCase{&degreeOne, 99, 28},
+                    SamplingCase{&degreeFiveByOne, 2, 2}, SamplingCase{&degreeFiveByOne, 99, 40},
                     SamplingCase{&degreeThirty, 2, 2}, SamplingCase{&degreeThirty, 99, 99},
                     SamplingCase{&degreeNinetyEight, 2, 2}, SamplingCase{&degreeNinetyEight, 5, 5}),
     caseName);
