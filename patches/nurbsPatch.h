@@ -58,14 +58,13 @@ public:
     // n ≥ 2 that keeps them within.
     int gridSamples() const;
     // The draw budget: all grids together hold no more samples than one grid of 100 × 100,
-    // about the other kinds' largest (99 × 99 at N = 99). It is set by what Mesa's software
-    // GL paints in the program's window under Xvfb: about 1.3 µs per lit triangle and per mesh
-    // strip, two triangles per sample in a large grid, against 20–25 ms for the Bézier patch
-    // of 40 × 40 points at N = 99. With 10,000 samples every capped grid of the 99 × 99 net
-    // painted within 1.5 times that, but those at the floor of 2 × 2 per span pair (degrees
-    // below 49, at most 38,416 samples and 2.2 times at degree 1); 2^14 took up to 2.2 times
-    // at degree 97, 2^17 up to 5. Under this budget the model's slowest frame (resample and
-    // draw) takes about 10 ms, so the samples need no weighing by degree.
+    // about the other kinds' largest (99 × 99 at N = 99). Mesa's software GL sets it: in the
+    // program's window under Xvfb a lit triangle or a mesh strip costs about 1.3 µs, and the
+    // Bézier patch of 40 × 40 points at N = 99 paints in 20–25 ms. At this budget every
+    // capped grid of the 99 × 99 net paints within 1.5 times that, except where 2 × 2 per
+    // span pair already passes it (degrees below 49; 2.2 times at degree 1, 38,416 samples);
+    // 2^14 took up to 2.2 times at degree 97 and 2^17 up to 5. The model's slowest frame is
+    // then under 9 ms, so the samples need no weighing by degree.
     static constexpr std::size_t maxGridSamples = 10000;
     const std::vector<std::vector<TPoint4>>& pointGrids() const;
     const std::vector<std::vector<TPoint4>>& normalGrids() const;
