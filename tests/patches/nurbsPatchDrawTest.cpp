@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -439,58 +440,71 @@ TEST(NurbsDrawTest, SingleValueDomainShowsNoHighlight) {
 
 // The grids, the highlight and the iso-curves are kept between draws: after any change a
 // patch that was drawn before must draw exactly what a patch drawn for the first time does.
-TEST(NurbsDrawTest, EveryChangeIsDrawnAsAFreshPatchDrawsIt) {
-    struct Edit {
-        const char* name;
-        std::function<void(TNurbsPatch&)> apply;
-        double u, v;
-    };
-    const Edit edits[] = {
-        {"nothing", [](TNurbsPatch&) {}, 2.6, 2.7},
-        {"highlight", [](TNurbsPatch&) {}, 3.3, 2.9},
-        {"control point",
-         [](TNurbsPatch& p) {
-             p.setControlPoint(TIndex(true, 5), {1, 2, 3, 2});
-         },
-         2.6, 2.7},
-        {"knot", [](TNurbsPatch& p) { p.setKnot(0, 3, 2.5); }, 2.6, 2.7},
-        {"degree", [](TNurbsPatch& p) { p.setDegree(1, 1); }, 2.6, 1.5},
-        {"count", [](TNurbsPatch& p) { p.setControlPointCount(1, 5); }, 2.6, 2.7},
-        {"fewer samples", [](TNurbsPatch& p) { p.setSamples(3); }, 2.6, 2.7},
-        {"more samples", [](TNurbsPatch& p) { p.setSamples(9); }, 2.6, 2.7},
-        {"clear", [](TNurbsPatch& p) { p.clear(); }, 2.6, 2.7},
-        {"sphere", [](TNurbsPatch& p) { p.loadSpherePreset(0.5, sphereCentre); }, 2.6, 2.7},
-    };
-    for (const Edit& e : edits) {
-        TNurbsPatch drawnBefore = twoSpanPatch();
-        drawnBefore.setSamples(5);
-        drawnBefore.setControlPoint(TIndex(true, 4), {0.5, 0.5, 0.5, 1});
-        TNurbsPatch fresh = drawnBefore;
-        drawn(drawnBefore, allFlags, TBarycentric(2.6, 2.7));
-        drawn(drawnBefore, allFlags, TBarycentric(2.6, 2.7));
-        e.apply(drawnBefore);
-        e.apply(fresh);
-        const std::vector<glrec::Call> expected =
-            drawnCalls(fresh, allFlags, TBarycentric(e.u, e.v));
-        const std::vector<glrec::Call> actual =
-            drawnCalls(drawnBefore, allFlags, TBarycentric(e.u, e.v));
-        ASSERT_EQ(actual.size(), expected.size()) << e.name;
-        for (std::size_t i = 0; i < actual.size(); ++i)
-            ASSERT_TRUE(actual[i].name == expected[i].name && actual[i].args == expected[i].args)
-                << e.name << ": call " << i << " " << actual[i].name;
-    }
+struct Edit {
+    const char* name;
+    std::function<void(TNurbsPatch&)> apply;
+    double u, v;
+};
+
+void PrintTo(const Edit& e, std::ostream* out) {
+    *out << e.name;
 }
+
+class NurbsChangeTest : public testing::TestWithParam<Edit> {};
+
+TEST_P(NurbsChangeTest, IsDrawnAsAFreshPatchDrawsIt) {
+    const Edit& e = GetParam();
+    TNurbsPatch drawnBefore = twoSpanPatch();
+    drawnBefore.setSamples(5);
+    drawnBefore.setControlPoint(TIndex(true, 4), {0.5, 0.5, 0.5, 1});
+    TNurbsPatch fresh = drawnBefore;
+    drawn(drawnBefore, allFlags, TBarycentric(2.6, 2.7));
+    drawn(drawnBefore, allFlags, TBarycentric(2.6, 2.7));
+    e.apply(drawnBefore);
+    e.apply(fresh);
+    const std::vector<glrec::Call> expected = drawnCalls(fresh, allFlags, TBarycentric(e.u, e.v));
+    const std::vector<glrec::Call> actual =
+        drawnCalls(drawnBefore, allFlags, TBarycentric(e.u, e.v));
+    ASSERT_EQ(actual.size(), expected.size()) << e.name;
+    for (std::size_t i = 0; i < actual.size(); ++i)
+        ASSERT_TRUE(actual[i].name == expected[i].name && actual[i].args == expected[i].args)
+            << e.name << ": call " << i << " " << actual[i].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, NurbsChangeTest,
+    testing::Values(Edit{"nothing", [](TNurbsPatch&) {}, 2.6, 2.7},
+                    Edit{"highlight", [](TNurbsPatch&) {}, 3.3, 2.9},
+                    Edit{"controlPoint",
+                         [](TNurbsPatch& p) {
+                             p.setControlPoint(TIndex(true, 5), {1, 2, 3, 2});
+                         },
+                         2.6, 2.7},
+                    Edit{"knot", [](TNurbsPatch& p) { p.setKnot(0, 3, 2.5); }, 2.6, 2.7},
+                    Edit{"degree", [](TNurbsPatch& p) { p.setDegree(1, 1); }, 2.6, 1.5},
+                    Edit{"count", [](TNurbsPatch& p) { p.setControlPointCount(1, 5); }, 2.6, 2.7},
+                    Edit{"fewerSamples", [](TNurbsPatch& p) { p.setSamples(3); }, 2.6, 2.7},
+                    Edit{"moreSamples", [](TNurbsPatch& p) { p.setSamples(9); }, 2.6, 2.7},
+                    Edit{"clear", [](TNurbsPatch& p) { p.clear(); }, 2.6, 2.7},
+                    Edit{"sphere", [](TNurbsPatch& p) { p.loadSpherePreset(0.5, sphereCentre); },
+                         2.6, 2.7},
+                    // The preset's own highlight: its domain is u, v ∈ [1, 3] × [1, 2].
+                    Edit{"cylinder",
+                         [](TNurbsPatch& p) {
+                             p.makeCylinder(0.2, {1, 0, 0, 1});
+                         },
+                         1.5, 1.5}),
+    [](const testing::TestParamInfo<Edit>& info) { return std::string(info.param.name); });
 
 // The largest settings of the NURBS page: 99 × 99 points and 99 samples per span. At
 // degree 1 and 10 the span pairs would take 94 and 78 million samples; the grids are capped
-// at 2^20 samples in all, every span pair taking n × n of them.
+// to a budget of samples in all, every span pair taking n × n of them, and n never below 2.
 struct CappedCase {
     int degree;
     std::size_t pairs;
     int gridSamples;
+    bool atFloor; // even 2 × 2 per pair passes the budget
 };
-
-const CappedCase cappedCases[] = {{1, 98 * 98, 10}, {10, 89 * 89, 11}};
 
 TNurbsPatch largestPatch(int degree) {
     TNurbsPatch patch;
@@ -502,70 +516,105 @@ TNurbsPatch largestPatch(int degree) {
     return patch;
 }
 
-TEST(NurbsDrawTest, LargestSettingsDrawCappedGrids) {
-    for (const CappedCase& c : cappedCases) {
-        SCOPED_TRACE("degree " + std::to_string(c.degree));
-        TNurbsPatch patch = largestPatch(c.degree);
-        const std::size_t n = std::size_t(c.gridSamples);
+void PrintTo(const CappedCase& c, std::ostream* out) {
+    *out << "degree " << c.degree;
+}
 
-        // The mesh shows the grids' shape: 2n strips of n points per span pair.
-        const std::vector<glrec::Primitive> mesh = drawn(patch, DrawMesh, TBarycentric(50, 50));
-        EXPECT_EQ(patch.samples(), 99);
-        ASSERT_EQ(patch.gridSamples(), c.gridSamples);
-        ASSERT_EQ(patch.pointGrids().size(), c.pairs);
-        std::size_t entries = 0;
-        for (std::size_t g = 0; g < c.pairs; ++g) {
-            ASSERT_EQ(patch.pointGrids()[g].size(), n * n);
-            ASSERT_EQ(patch.normalGrids()[g].size(), n * n);
-            entries += n * n;
-        }
+class NurbsCappedGridTest : public testing::TestWithParam<CappedCase> {};
+
+TEST_P(NurbsCappedGridTest, LargestSettingsDrawCappedGrids) {
+    const CappedCase& c = GetParam();
+    TNurbsPatch patch = largestPatch(c.degree);
+    const std::size_t n = std::size_t(c.gridSamples);
+
+    // The mesh shows the grids' shape: 2n strips of n points per span pair.
+    const std::vector<glrec::Primitive> mesh = drawn(patch, DrawMesh, TBarycentric(50, 50));
+    EXPECT_EQ(patch.samples(), 99);
+    ASSERT_EQ(patch.gridSamples(), c.gridSamples);
+    ASSERT_EQ(patch.pointGrids().size(), c.pairs);
+    std::size_t entries = 0;
+    for (std::size_t g = 0; g < c.pairs; ++g) {
+        ASSERT_EQ(patch.pointGrids()[g].size(), n * n);
+        ASSERT_EQ(patch.normalGrids()[g].size(), n * n);
+        entries += n * n;
+    }
+    // Within the budget, or at the floor of 2 where even that passes it; one more sample
+    // per span and direction would pass it.
+    if (c.atFloor) {
+        EXPECT_EQ(n, 2u);
+        EXPECT_GT(entries, TNurbsPatch::maxGridSamples);
+    } else {
         EXPECT_LE(entries, TNurbsPatch::maxGridSamples);
-        EXPECT_GT(c.pairs * (n + 1) * (n + 1), TNurbsPatch::maxGridSamples);
-        ASSERT_EQ(mesh.size(), c.pairs * 2 * n);
-        for (const glrec::Primitive& strip : mesh)
-            ASSERT_EQ(strip.vertices.size(), n);
-        // The first grid's strips run through its own samples.
-        for (std::size_t k = 0; k < n; ++k)
-            EXPECT_EQ(position(mesh[1].vertices[k]).x, patch.pointGrids()[0][k + n].x);
-
-        // (n − 1)² cells of two triangles per span pair, counted in the calls (flat shading
-        // keeps the record small).
-        patch.setSmooth(false);
-        // The record is read in place: a copy of its millions of calls would double it.
-        glrec::reset();
-        patch.draw(TIndex(false, 0), TBarycentric(50, 50), DrawSurface);
-        std::size_t vertices = 0;
-        for (const glrec::Call& call : glrec::calls())
-            vertices += call.name == "glVertex3d";
-        EXPECT_EQ(vertices, c.pairs * (n - 1) * (n - 1) * 6);
-
-        // The iso-curves keep the N samples asked for: one strip per span and direction.
-        const double u = (patch.domainStart(0) + patch.domainEnd(0)) / 2;
-        const std::vector<glrec::Primitive> curves = drawn(patch, DrawIsolines, TBarycentric(u, u));
-        ASSERT_EQ(curves.size(), 2 + 2 * std::size_t(99 - c.degree));
-        for (std::size_t k = 2; k < curves.size(); ++k)
-            EXPECT_EQ(curves[k].vertices.size(), 99u);
-        glrec::reset();
     }
+    EXPECT_GT(c.pairs * (n + 1) * (n + 1), TNurbsPatch::maxGridSamples);
+    ASSERT_EQ(mesh.size(), c.pairs * 2 * n);
+    for (const glrec::Primitive& strip : mesh)
+        ASSERT_EQ(strip.vertices.size(), n);
+    // The first grid's strips run through its own samples.
+    for (std::size_t k = 0; k < n; ++k)
+        EXPECT_EQ(position(mesh[1].vertices[k]).x, patch.pointGrids()[0][k + n].x);
+
+    // (n − 1)² cells of two triangles per span pair, counted in the calls (flat shading
+    // keeps the record small).
+    patch.setSmooth(false);
+    // The record is read in place: a copy of its calls would double it.
+    glrec::reset();
+    patch.draw(TIndex(false, 0), TBarycentric(50, 50), DrawSurface);
+    std::size_t vertices = 0;
+    for (const glrec::Call& call : glrec::calls())
+        vertices += call.name == "glVertex3d";
+    EXPECT_EQ(vertices, c.pairs * (n - 1) * (n - 1) * 6);
+
+    // The iso-curves keep the N samples asked for: one strip per span and direction.
+    const double u = (patch.domainStart(0) + patch.domainEnd(0)) / 2;
+    const std::vector<glrec::Primitive> curves = drawn(patch, DrawIsolines, TBarycentric(u, u));
+    ASSERT_EQ(curves.size(), 2 + 2 * std::size_t(99 - c.degree));
+    for (std::size_t k = 2; k < curves.size(); ++k)
+        EXPECT_EQ(curves[k].vertices.size(), 99u);
+    glrec::reset();
 }
 
-TEST(NurbsDrawTest, GridCapStartsAboveTwoToTheTwentySamples) {
-    struct Case {
-        int samples;
-        int gridSamples;
-    };
-    // Four span pairs: 4 · 512² is exactly 2^20.
-    const Case cases[] = {{2, 2}, {512, 512}, {513, 512}, {2000, 512}};
-    for (const Case& c : cases) {
-        TNurbsPatch patch;
-        patch.setControlPointCount(0, 6);
-        patch.setSamples(c.samples);
-        EXPECT_EQ(patch.gridSamples(), c.gridSamples) << c.samples;
-        patch.evaluateAll();
-        ASSERT_EQ(patch.pointGrids().size(), 4u);
-        EXPECT_EQ(patch.pointGrids()[3].size(), std::size_t(c.gridSamples * c.gridSamples));
-        EXPECT_EQ(patch.samples(), c.samples);
-    }
+// Degrees 1 and 10 sit at the floor of 2 × 2; from degree 49 on (50² pairs of 2 × 2 fill the
+// budget exactly) the budget sets n.
+INSTANTIATE_TEST_SUITE_P(Degrees, NurbsCappedGridTest,
+                         testing::Values(CappedCase{1, 98 * 98, 2, true},
+                                         CappedCase{10, 89 * 89, 2, true},
+                                         CappedCase{49, 50 * 50, 2, false},
+                                         CappedCase{90, 9 * 9, 11, false},
+                                         CappedCase{97, 2 * 2, 50, false}),
+                         [](const testing::TestParamInfo<CappedCase>& info) {
+                             return "degree" + std::to_string(info.param.degree);
+                         });
+
+struct BudgetCase {
+    int samples;
+    int gridSamples;
+};
+
+void PrintTo(const BudgetCase& c, std::ostream* out) {
+    *out << "N = " << c.samples;
 }
+
+class NurbsGridBudgetTest : public testing::TestWithParam<BudgetCase> {};
+
+TEST_P(NurbsGridBudgetTest, CapStartsAboveTheBudget) {
+    const BudgetCase& c = GetParam();
+    TNurbsPatch patch;
+    patch.setControlPointCount(0, 6);
+    patch.setSamples(c.samples);
+    EXPECT_EQ(patch.gridSamples(), c.gridSamples);
+    patch.evaluateAll();
+    ASSERT_EQ(patch.pointGrids().size(), 4u);
+    EXPECT_EQ(patch.pointGrids()[3].size(), std::size_t(c.gridSamples * c.gridSamples));
+    EXPECT_EQ(patch.samples(), c.samples);
+}
+
+// Four span pairs: 4 · 50² is exactly the budget of 10,000 samples.
+INSTANTIATE_TEST_SUITE_P(SampleCounts, NurbsGridBudgetTest,
+                         testing::Values(BudgetCase{2, 2}, BudgetCase{50, 50}, BudgetCase{51, 50},
+                                         BudgetCase{2000, 50}),
+                         [](const testing::TestParamInfo<BudgetCase>& info) {
+                             return "N" + std::to_string(info.param.samples);
+                         });
 
 } // namespace
