@@ -488,48 +488,60 @@ TBezierPatch blendPart(int index) {
     return cylinderPlane.blendPart().part(index);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HardNets, BezierSamplingOracleTest,
-    ::testing::ValuesIn(sliced(
-        {onUnitSquare(
-             "defaultNet", [] { return TBezierPatch(); }, 20),
-         onUnitSquare(
-             "rational", [] { return rationalNet(3, 5, 1); }, 99),
-         onUnitSquare(
-             "rationalTwoSamples", [] { return rationalNet(3, 5, 2); }, 2),
-         onUnitSquare(
-             "bilinear", [] { return rationalNet(1, 1, 3); }, 9),
-         onUnitSquare(
-             "linearInU", [] { return rationalNet(1, 6, 4); }, 17),
-         onUnitSquare(
-             "linearInV", [] { return rationalNet(7, 1, 5); }, 2),
-         onUnitSquare(
-             "largestDegrees", [] { return rationalNet(40, 40, 6); }, 99, 8),
-         onUnitSquare(
-             "largestByLinear", [] { return rationalNet(40, 1, 8); }, 99),
-         onUnitSquare("pointsAtInfinity", netWithPointsAtInfinity, 99),
-         onUnitSquare("pointsAtInfinityTwoSamples", netWithPointsAtInfinity, 2),
-         OracleCase{"domain", [] { return rationalNet(4, 3, 9); }, 31, true, 0.2, 0.7, -0.1, 1.3},
-         OracleCase{"reversedDomain", netWithPointsAtInfinity, 12, true, 0.9, 0.1, 1, 0},
-         asBuilt(
-             "cyclidePart0", [] { return cyclidePart(0, 0.8, 0.2, 0.3, false); }, 99, 1),
-         asBuilt(
-             "cyclidePart1", [] { return cyclidePart(1, 0.8, 0.2, 0.3, false); }, 20, 1),
-         asBuilt(
-             "cyclidePart2", [] { return cyclidePart(2, 0.8, 0.2, 0.3, false); }, 2, 1),
-         asBuilt(
-             "cyclidePart3", [] { return cyclidePart(3, 0.7, 0.35, 0.4, false); }, 99, 1),
-         asBuilt(
-             "halfCyclidePart1", [] { return cyclidePart(1, 0.8, 0.2, 0.3, true); }, 99, 0.5),
-         asBuilt(
-             "halfCyclidePart3", [] { return cyclidePart(3, 0.8, 0.2, 0.3, true); }, 2, 0.5),
-         asBuilt(
-             "blendPart1", [] { return blendPart(1); }, 99, 0.5),
-         asBuilt(
-             "blendPart3", [] { return blendPart(3); }, 33, 0.5),
-         asBuilt(
-             "plane", [] { return TCylinderPlane().planePart(); }, 99, 1)})),
-    nameOf);
+// The nets with every weight in [0.5, 2]: both the oracle and the accuracy test take them.
+std::vector<OracleCase> wellConditionedNets() {
+    return {
+        onUnitSquare(
+            "defaultNet", [] { return TBezierPatch(); }, 20),
+        onUnitSquare(
+            "rational", [] { return rationalNet(3, 5, 1); }, 99),
+        onUnitSquare(
+            "rationalTwoSamples", [] { return rationalNet(3, 5, 2); }, 2),
+        onUnitSquare(
+            "bilinear", [] { return rationalNet(1, 1, 3); }, 9),
+        onUnitSquare(
+            "linearInU", [] { return rationalNet(1, 6, 4); }, 17),
+        onUnitSquare(
+            "linearInV", [] { return rationalNet(7, 1, 5); }, 2),
+        onUnitSquare(
+            "largestDegrees", [] { return rationalNet(40, 40, 6); }, 99, 8),
+        onUnitSquare(
+            "largestByLinear", [] { return rationalNet(40, 1, 8); }, 99),
+        OracleCase{"domain", [] { return rationalNet(4, 3, 9); }, 31, true, 0.2, 0.7, -0.1, 1.3},
+        asBuilt(
+            "plane", [] { return TCylinderPlane().planePart(); }, 99, 1)};
+}
+
+// The well-conditioned nets and those with points at infinity, where evaluate is the
+// reference.
+std::vector<OracleCase> hardNets() {
+    std::vector<OracleCase> nets = wellConditionedNets();
+    const std::vector<OracleCase> atInfinity = {
+        onUnitSquare("pointsAtInfinity", netWithPointsAtInfinity, 99),
+        onUnitSquare("pointsAtInfinityTwoSamples", netWithPointsAtInfinity, 2),
+        OracleCase{"reversedDomain", netWithPointsAtInfinity, 12, true, 0.9, 0.1, 1, 0},
+        asBuilt(
+            "cyclidePart0", [] { return cyclidePart(0, 0.8, 0.2, 0.3, false); }, 99, 1),
+        asBuilt(
+            "cyclidePart1", [] { return cyclidePart(1, 0.8, 0.2, 0.3, false); }, 20, 1),
+        asBuilt(
+            "cyclidePart2", [] { return cyclidePart(2, 0.8, 0.2, 0.3, false); }, 2, 1),
+        asBuilt(
+            "cyclidePart3", [] { return cyclidePart(3, 0.7, 0.35, 0.4, false); }, 99, 1),
+        asBuilt(
+            "halfCyclidePart1", [] { return cyclidePart(1, 0.8, 0.2, 0.3, true); }, 99, 0.5),
+        asBuilt(
+            "halfCyclidePart3", [] { return cyclidePart(3, 0.8, 0.2, 0.3, true); }, 2, 0.5),
+        asBuilt(
+            "blendPart1", [] { return blendPart(1); }, 99, 0.5),
+        asBuilt(
+            "blendPart3", [] { return blendPart(3); }, 33, 0.5)};
+    nets.insert(nets.end(), atInfinity.begin(), atInfinity.end());
+    return nets;
+}
+
+INSTANTIATE_TEST_SUITE_P(HardNets, BezierSamplingOracleTest,
+                         ::testing::ValuesIn(sliced(hardNets())), nameOf);
 
 // The sampled grid and evaluate against the surface itself, in long double: on nets whose
 // weights lie in [0.5, 2] every point and normal of both lies near it, and the sampler's
@@ -566,31 +578,15 @@ TEST_P(BezierAccuracyTest, SamplesAreAsAccurateAsEvaluate) {
     EXPECT_TRUE(reference::asAccurateAs(fast, oracle));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WeightsNearOne, BezierAccuracyTest,
-    ::testing::ValuesIn(sliced({onUnitSquare(
-                                    "defaultNet", [] { return TBezierPatch(); }, 20),
-                                onUnitSquare(
-                                    "rational", [] { return rationalNet(3, 5, 1); }, 99),
-                                onUnitSquare(
-                                    "rationalTwoSamples", [] { return rationalNet(3, 5, 2); }, 2),
-                                onUnitSquare(
-                                    "bilinear", [] { return rationalNet(1, 1, 3); }, 9),
-                                onUnitSquare(
-                                    "linearInU", [] { return rationalNet(1, 6, 4); }, 17),
-                                onUnitSquare(
-                                    "linearInV", [] { return rationalNet(7, 1, 5); }, 2),
-                                onUnitSquare(
-                                    "largestDegrees", [] { return rationalNet(40, 40, 6); }, 99, 8),
-                                onUnitSquare(
-                                    "largestByLinear", [] { return rationalNet(40, 1, 8); }, 99),
-                                onUnitSquare(
-                                    "linearByLargest", [] { return rationalNet(1, 40, 18); }, 99),
-                                OracleCase{"domain", [] { return rationalNet(4, 3, 9); }, 31, true,
-                                           0.2, 0.7, -0.1, 1.3},
-                                asBuilt(
-                                    "plane", [] { return TCylinderPlane().planePart(); }, 99, 1)})),
-    nameOf);
+std::vector<OracleCase> accuracyNets() {
+    std::vector<OracleCase> nets = wellConditionedNets();
+    nets.push_back(onUnitSquare(
+        "linearByLargest", [] { return rationalNet(1, 40, 18); }, 99));
+    return nets;
+}
+
+INSTANTIATE_TEST_SUITE_P(WeightsNearOne, BezierAccuracyTest,
+                         ::testing::ValuesIn(sliced(accuracyNets())), nameOf);
 
 TEST(BezierPatchTest, ResamplingReusesTheGrids) {
     TBezierPatch patch = rationalNet(3, 3, 10);
