@@ -169,16 +169,6 @@ void reportSampling(benchmark::State& state, const TSubject& subject) {
     state.SetLabel(subject.note());
 }
 
-template <class TBody> void guarded(benchmark::State& state, TBody&& body) {
-    try {
-        body();
-    } catch (const std::string& message) {
-        state.SkipWithError(message.c_str());
-    } catch (const std::exception& error) {
-        state.SkipWithError(error.what());
-    }
-}
-
 void frames(benchmark::State& state, const TRow& row, TContext& context) {
     if (!context.heap.needsRun(row.frameName()))
         return idle(state);

@@ -78,4 +78,16 @@ std::string milliseconds(double seconds);
 std::string microsecondsPerPoint(double seconds, double points);
 std::string mebibytes(double bytes);
 
+// Runs a benchmark body; a refusal of the model (a thrown message) or any other exception
+// skips the row with its text instead of ending the run.
+template <class TBody> void guarded(benchmark::State& state, TBody&& body) {
+    try {
+        body();
+    } catch (const std::string& message) {
+        state.SkipWithError(message.c_str());
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+    }
+}
+
 #endif

@@ -146,16 +146,6 @@ struct TContext {
     TSubjectSlot slot;
 };
 
-template <class TBody> void guarded(benchmark::State& state, TBody&& body) {
-    try {
-        body();
-    } catch (const std::string& message) {
-        state.SkipWithError(message.c_str());
-    } catch (const std::exception& error) {
-        state.SkipWithError(error.what());
-    }
-}
-
 void reportSampling(benchmark::State& state, const TSubject& subject) {
     state.counters["points"] = double(subject.samplePointCount());
     state.SetLabel(subject.note());
