@@ -6,11 +6,7 @@
 # parallel build jobs and tests (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")"
-jobs=${JOBS:-$(nproc)}
-if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
-    echo "JOBS must be a whole number of 1 or more, not '$jobs'." >&2
-    exit 1
-fi
+. ./tools/jobs.sh
 . ./tools/install-packages.sh
 install_packages build-essential cmake qtbase5-dev libqt5opengl5-dev \
     libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libbenchmark-dev libgtest-dev \

@@ -7,11 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-asan}
-jobs=${JOBS:-$(nproc)}
-if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
-    echo "JOBS must be a whole number of 1 or more, not '$jobs'." >&2
-    exit 1
-fi
+. ./tools/jobs.sh
 
 # -O1 with frame pointers, as AddressSanitizer advises: several times faster than -O0, and
 # the reports still show every frame.
