@@ -1,20 +1,11 @@
 #include "knotSpans.h"
 
+#include "sizeCheck.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <stdexcept>
-
-namespace {
-
-// Refuses a knot vector too short for what is read of it, as at() would.
-void requireKnots(const std::vector<double>& knots, std::size_t count) {
-    if (knots.size() < count)
-        throw std::out_of_range("knot vector shorter than its spans need");
-}
-
-} // namespace
 
 bool isEmptySpan(const std::vector<double>& knots, unsigned s) {
     return knots.at(s) == knots.at(std::size_t(s) + 1);
@@ -32,7 +23,7 @@ std::vector<unsigned> nonEmptySpans(const std::vector<double>& knots, unsigned d
 std::vector<double> knotWindow(const std::vector<double>& knots, unsigned s, unsigned degree) {
     const std::size_t first = std::size_t(s) - degree;
     const std::size_t end = std::size_t(s) + degree + 2;
-    requireKnots(knots, end);
+    requireSize(knots, end, "knot vector shorter than its spans need");
     return std::vector<double>(knots.begin() + std::ptrdiff_t(first),
                                knots.begin() + std::ptrdiff_t(end));
 }
@@ -41,7 +32,7 @@ unsigned spanHolding(const std::vector<double>& knots, unsigned degree, unsigned
     if (count <= std::size_t(degree) + 1)
         return degree;
     // The starts of the spans after the first: the first of them above t ends the search.
-    requireKnots(knots, count);
+    requireSize(knots, count, "knot vector shorter than its spans need");
     const auto first = knots.begin() + std::ptrdiff_t(degree) + 1;
     const auto last = knots.begin() + std::ptrdiff_t(count);
     return unsigned(std::upper_bound(first, last, t) - knots.begin()) - 1;

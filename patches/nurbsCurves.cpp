@@ -2,6 +2,7 @@
 
 #include "knotSpans.h"
 #include "nurbsSampling.h"
+#include "sizeCheck.h"
 
 #include <utility>
 
@@ -25,8 +26,8 @@ std::vector<TPoint4> curvePoints(const std::vector<TPoint4>& net, const TCurveDi
 std::vector<TPoint4> bezierPiece(const std::vector<TPoint4>& d, const std::vector<double>& window,
                                  unsigned degree) {
     const unsigned p = degree;
-    d.at(p);
-    window.at(2 * std::size_t(p) + 1);
+    requireSize(d, std::size_t(p) + 1, "fewer de Boor points than the degree needs");
+    requireSize(window, 2 * std::size_t(p) + 2, "a knot window shorter than its degree needs");
     const double a = window[p];
     const double b = window[std::size_t(p) + 1];
 
@@ -59,7 +60,7 @@ std::vector<TPoint4> bezierPiece(const std::vector<TPoint4>& d, const std::vecto
 std::vector<TPoint4> curvePiece(const std::vector<TPoint4>& curve, const TCurveDirection& along,
                                 unsigned s) {
     const std::size_t first = std::size_t(s) - along.degree;
-    curve.at(first + along.degree);
+    requireSize(curve, first + along.degree + 1, "a span reaching past the curve's points");
     const std::vector<TPoint4> local(curve.begin() + std::ptrdiff_t(first),
                                      curve.begin() + std::ptrdiff_t(first + along.degree + 1));
     return bezierPiece(local, knotWindow(along.knots, s, along.degree), along.degree);

@@ -1,6 +1,7 @@
 #include "nurbsSampling.h"
 
 #include "bernstein.h"
+#include "sizeCheck.h"
 
 #include <algorithm>
 
@@ -46,7 +47,7 @@ TSpanBasis::TSpanBasis(const std::vector<double>& parameters, const std::vector<
                        unsigned degree)
     : count(parameters.size()), rowLength(std::size_t(degree) + 1), valueRows(count * rowLength),
       derivativeRows(count * rowLength) {
-    window.at(2 * std::size_t(degree) + 1);
+    requireSize(window, 2 * std::size_t(degree) + 2, "a knot window shorter than its degree needs");
     const double* w = window.data();
     // h·dN_k/dx = degree·h·(N^(d−1)_k / (w[k + d] − w[k]) − N^(d−1)_(k+1) / (w[k + d + 1] −
     // w[k + 1])), the terms of N^(d−1)_0 and N^(d−1)_(d+1) being 0: scale[k] is the factor of
