@@ -1,6 +1,7 @@
 #include "nurbsSampling.h"
 
 #include "bernstein.h"
+#include "rationalDerivative.h"
 #include "sizeCheck.h"
 
 #include <algorithm>
@@ -68,13 +69,8 @@ TSpanBasis::TSpanBasis(const std::vector<double>& parameters, const std::vector<
 }
 
 TRationalSample finishSample(const THomogeneousSample& sums) {
-    const TPoint4& s = sums.point;
-    const TPoint4 point = divideByWeight(s);
-    const double inverse = 1 / s.w;
-    // (S′ − point·S′.w) / S.w: the quotient rule with the division by S.w shared.
-    auto derivative = [&](const TPoint4& d) {
-        return TPoint4{(d.x - point.x * d.w) * inverse, (d.y - point.y * d.w) * inverse,
-                       (d.z - point.z * d.w) * inverse, 0.0};
-    };
-    return {point, derivative(sums.first), derivative(sums.second)};
+    const TPoint4 point = divideByWeight(sums.point);
+    const double weight = sums.point.w;
+    return {point, quotientRuleDerivative(point, weight, sums.first),
+            quotientRuleDerivative(point, weight, sums.second)};
 }

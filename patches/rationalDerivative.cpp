@@ -15,11 +15,3 @@ TPoint4 rationalDerivative(const TPoint4& a, const TPoint4& b, double n, const T
     auto scaled = [&](double c) { return c * n * kb * ka / denominator; };
     return {scaled(difference.x), scaled(difference.y), scaled(difference.z), scaled(difference.w)};
 }
-
-TPoint4 rationalNormal(const TPoint4& ua, const TPoint4& ub, double nu, const TPoint4& va,
-                       const TPoint4& vb, double nv, const TPoint4& s) {
-    if (ua.w == 0.0 || ub.w == 0.0 || va.w == 0.0 || vb.w == 0.0 || s.w == 0.0)
-        return cross(rationalDerivative(ua, ub, nu, s), rationalDerivative(va, vb, nv, s));
-    const double w2 = s.w * s.w;
-    return cross((nu / w2) * (ua.w * ub - ub.w * ua), (nv / w2) * (va.w * vb - vb.w * va));
-}

@@ -9,13 +9,6 @@
 // true derivative there as well.
 TPoint4 rationalDerivative(const TPoint4& a, const TPoint4& b, double n, const TPoint4& s);
 
-// The normal of a sample, cross(rationalDerivative(ua, ub, nu, s), rationalDerivative(va, vb,
-// nv, s)), for the samplers' innermost loop. Where no weight is 0 the two derivatives are
-// n/w(s)² · (w(a)·b − w(b)·a), the same to rounding with two divisions in place of some
-// twenty; next to a point at infinity it is the two calls themselves.
-TPoint4 rationalNormal(const TPoint4& ua, const TPoint4& ub, double nu, const TPoint4& va,
-                       const TPoint4& vb, double nv, const TPoint4& s);
-
 // The derivative of the rational point s / w(s) from the homogeneous derivative ds by the
 // quotient rule, (ds − ds.w·ŝ) / w(s), given ŝ = s / w(s) and w(s) ≠ 0; its w is 0. It is the
 // value rationalDerivative gives wherever w(s) ≠ 0, reached without the last de Casteljau

@@ -266,60 +266,6 @@ TEST(RationalDerivativeTest, NextToAPointAtInfinityIsTheTrueTangent) {
     expectPoint(rationalDerivative(infinity, end, 2, end), {0, -2, 0, 0});
 }
 
-struct NormalCase {
-    const char* name;
-    TPoint4 ua, ub, va, vb;
-};
-
-void PrintTo(const NormalCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class RationalNormalTest : public ::testing::TestWithParam<NormalCase> {};
-
-TEST_P(RationalNormalTest, IsTheCrossOfTheTwoDerivatives) {
-    const NormalCase& c = GetParam();
-    for (double t : {0.0, 0.3, 1.0}) {
-        const TPoint4 s = lerp(c.ua, c.ub, t);
-        const TPoint4 oracle =
-            cross(rationalDerivative(c.ua, c.ub, 3, s), rationalDerivative(c.va, c.vb, 5, s));
-        EXPECT_TRUE(matchesOracle(rationalNormal(c.ua, c.ub, 3, c.va, c.vb, 5, s), oracle))
-            << c.name << " at t = " << t;
-    }
-}
-
-const TPoint4 directionAtInfinity{0.3, -0.8, 0.5, 0};
-
-INSTANTIATE_TEST_SUITE_P(Cases, RationalNormalTest,
-                         ::testing::Values(NormalCase{"weightsNearOne",
-                                                      {0.1, 0.2, 0.3, 1},
-                                                      {0.9, 0.1, -0.2, 1},
-                                                      {0.2, 0.1, 0, 1},
-                                                      {0.1, 1, 0.4, 1}},
-                                           NormalCase{"weightsFarFromOne",
-                                                      {0.05, 0.1, 0.15, 0.5},
-                                                      {1.8, 0.2, -0.4, 2},
-                                                      {0.4, 0.2, 0, 2},
-                                                      {0.05, 0.5, 0.2, 0.5}},
-                                           NormalCase{"weightsOf1eMinus6And1e6",
-                                                      {1e-7, 2e-7, 3e-7, 1e-6},
-                                                      {9e5, 1e5, -2e5, 1e6},
-                                                      {2e5, 1e5, 0, 1e6},
-                                                      {1e-7, 1e-6, 4e-7, 1e-6}},
-                                           NormalCase{"pointAtInfinityInU",
-                                                      directionAtInfinity,
-                                                      {0.9, 0.1, -0.2, 1},
-                                                      {0.2, 0.1, 0, 1},
-                                                      {0.1, 1, 0.4, 1}},
-                                           NormalCase{"pointAtInfinityInV",
-                                                      {0.1, 0.2, 0.3, 1},
-                                                      {0.9, 0.1, -0.2, 1},
-                                                      {0.2, 0.1, 0, 1},
-                                                      directionAtInfinity}),
-                         [](const ::testing::TestParamInfo<NormalCase>& info) {
-                             return info.param.name;
-                         });
-
 } // namespace
 
 namespace {
