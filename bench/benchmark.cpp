@@ -368,12 +368,8 @@ TOptions takeOptions(TCommandLine& commandLine) {
 
 int run(TCommandLine& commandLine) {
     const TOptions options = takeOptions(commandLine);
-    const std::optional<std::string> out = commandLine.libraryFlag("benchmark_out");
-    const std::string outFormat = commandLine.libraryFlag("benchmark_out_format").value_or("json");
-    const std::string format = commandLine.libraryFlag("benchmark_format").value_or("console");
-    commandLine.layOut();
-    benchmark::Initialize(&commandLine.argc(), commandLine.argv(), printUsage);
-    if (benchmark::ReportUnrecognizedArguments(commandLine.argc(), commandLine.argv()))
+    const std::optional<TCommandLine::TOutputs> outputs = commandLine.initialiseLibrary(printUsage);
+    if (!outputs)
         return 2;
 
     TContext context;
@@ -393,12 +389,12 @@ int run(TCommandLine& commandLine) {
     };
     TRecordingReporter display(memory);
     const std::unique_ptr<benchmark::BenchmarkReporter> file =
-        out ? makeFileReporter(outFormat, memory) : nullptr;
+        outputs->toFile ? makeFileReporter(outputs->fileFormat, memory) : nullptr;
     runBenchmarks(display, file.get());
     benchmark::RegisterMemoryManager(nullptr);
     benchmark::Shutdown();
 
-    if (format == "console")
+    if (outputs->format == "console")
         printSummary(display, kinds, sweep);
     return display.failures().empty() ? 0 : 1;
 }

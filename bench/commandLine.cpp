@@ -1,5 +1,7 @@
 #include "commandLine.h"
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -78,4 +80,15 @@ void TCommandLine::layOut() {
         pointers.push_back(argument.data());
     count = int(pointers.size());
     pointers.push_back(nullptr);
+}
+
+std::optional<TCommandLine::TOutputs> TCommandLine::initialiseLibrary(void (*usage)()) {
+    const TOutputs outputs{libraryFlag("benchmark_out").has_value(),
+                           libraryFlag("benchmark_out_format").value_or("json"),
+                           libraryFlag("benchmark_format").value_or("console")};
+    layOut();
+    benchmark::Initialize(&argc(), argv(), usage);
+    if (benchmark::ReportUnrecognizedArguments(argc(), argv()))
+        return std::nullopt;
+    return outputs;
 }

@@ -39,6 +39,17 @@ public:
     int& argc() { return count; }
     char** argv() { return pointers.data(); }
 
+    // What the library's output flags ask for: a file in fileFormat (--benchmark_out, in
+    // --benchmark_out_format), and the console format (--benchmark_format).
+    struct TOutputs {
+        bool toFile;
+        std::string fileFormat;
+        std::string format;
+    };
+    // Reads the outputs, lays the command line out and hands it to benchmark::Initialize;
+    // nothing when an argument is left that neither the program nor the library knows.
+    std::optional<TOutputs> initialiseLibrary(void (*usage)());
+
 private:
     std::string program;
     std::vector<std::string> defaults;

@@ -315,12 +315,8 @@ int run(TCommandLine& commandLine) {
                            quick ? "1" : std::to_string(defaultRepetitions));
     if (quick)
         commandLine.setDefault("benchmark_min_time", "0");
-    const std::optional<std::string> out = commandLine.libraryFlag("benchmark_out");
-    const std::string outFormat = commandLine.libraryFlag("benchmark_out_format").value_or("json");
-    const std::string format = commandLine.libraryFlag("benchmark_format").value_or("console");
-    commandLine.layOut();
-    benchmark::Initialize(&commandLine.argc(), commandLine.argv(), printUsage);
-    if (benchmark::ReportUnrecognizedArguments(commandLine.argc(), commandLine.argv()))
+    const std::optional<TCommandLine::TOutputs> outputs = commandLine.initialiseLibrary(printUsage);
+    if (!outputs)
         return 2;
 
     TStage stage(flags);
@@ -343,11 +339,11 @@ int run(TCommandLine& commandLine) {
 
     TRecordingReporter display;
     const std::unique_ptr<benchmark::BenchmarkReporter> file =
-        out ? makeFileReporter(outFormat) : nullptr;
+        outputs->toFile ? makeFileReporter(outputs->fileFormat) : nullptr;
     runBenchmarks(display, file.get());
     benchmark::Shutdown();
 
-    if (format == "console")
+    if (outputs->format == "console")
         printSummary(stage, cases, display);
     return display.failures().empty() ? 0 : 1;
 }
